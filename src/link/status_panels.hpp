@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace talverk::link {
+
+// The four value panels of the window's status bar; each call replaces its panel's whole text.
+class StatusPanels {
+public:
+    virtual ~StatusPanels() = default;
+
+    virtual void ShowStatus(std::string_view text) = 0;
+    virtual void ShowFileName(std::string_view text) = 0;
+    virtual void ShowKeyboardStatus(std::string_view text) = 0;
+    virtual void ShowMouseStatus(std::string_view text) = 0;
+};
+
+}  // namespace talverk::link
