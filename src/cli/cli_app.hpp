@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace talverk::cli {
+
+// Exit codes: 0 success; 1 the file or the reader failed its check, or settings differ;
+// 2 a usage error, or a path that cannot be read.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs talverk-cli with `args` (the program name first), writing to `out` and `err`.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace talverk::cli

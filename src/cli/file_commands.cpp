@@ -1,0 +1,108 @@
+#include "cli/file_commands.hpp"
+
+#include <optional>
+#include <ostream>
+
+#include "cli/cli_app.hpp"
+#include "describe/settings_description.hpp"
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+#include "image/settings_file.hpp"
+
+namespace talverk::cli {
+namespace {
+
+constexpr const char* kFileSizeError = "File size error";
+constexpr const char* kChecksumError = "Data checksum error";
+
+struct LoadedFile {
+    image::ConfigImage image{};
+    bool checksumOk = false;
+};
+
+// A settings file the command can work on, or the exit code after saying why not.
+struct LoadResult {
+    std::optional<LoadedFile> file;
+    int exitCode = kExitOk;
+};
+
+LoadResult Load(const std::filesystem::path& path, int sizeErrorExit, std::ostream& err) {
+    const image::SettingsFileRead read = image::ReadSettingsFile(path);
+    switch (read.outcome) {
+        case image::ReadOutcome::kCannotOpen:
+            err << "talverk-cli: cannot read " << path << ": " << read.error << '\n';
+            return {std::nullopt, kExitUsage};
+        case image::ReadOutcome::kTooShort:
+        case image::ReadOutcome::kTooLong:
+            err << kFileSizeError << '\n';
+            return {std::nullopt, sizeErrorExit};
+        case image::ReadOutcome::kOk:
+            break;
+    }
+    LoadedFile file;
+    image::ApplySettingsFile(read, file.image);
+    file.checksumOk = image::VerifyChecksum(file.image);
+    return {file, kExitOk};
+}
+
+}  // namespace
+
+int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+    if (const auto error = image::WriteSettingsFile(path, image::FactoryImage())) {
+        err << "talverk-cli: cannot write " << path << ": " << *error << '\n';
+        return kExitFailed;
+    }
+    out << "Factory settings written to " << path.string() << '\n';
+    return kExitOk;
+}
+
+int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+    const LoadResult loaded = Load(path, kExitFailed, err);
+    if (!loaded.file) {
+        return loaded.exitCode;
+    }
+    if (!loaded.file->checksumOk) {
+        err << kChecksumError << '\n';
+        return kExitFailed;
+    }
+    out << "OK\n";
+    return kExitOk;
+}
+
+int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+    const LoadResult loaded = Load(path, kExitUsage, err);
+    if (!loaded.file) {
+        return loaded.exitCode;
+    }
+    if (!loaded.file->checksumOk) {
+        out << kChecksumError << '\n';
+    }
+    for (const auto& line : describe::DescribeSettings(loaded.file->image)) {
+        out << line.label << ": " << line.value << '\n';
+    }
+    return kExitOk;
+}
+
+int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after,
+              std::ostream& out, std::ostream& err) {
+    const LoadResult left = Load(before, kExitUsage, err);
+    if (!left.file) {
+        return left.exitCode;
+    }
+    const LoadResult right = Load(after, kExitUsage, err);
+    if (!right.file) {
+        return right.exitCode;
+    }
+    for (const auto* loaded : {&left, &right}) {
+        if (!loaded->file->checksumOk) {
+            out << kChecksumError << ": " << (loaded == &left ? before : after).string() << '\n';
+        }
+    }
+    const auto changes = describe::DiffSettings(left.file->image, right.file->image);
+    for (const auto& change : changes) {
+        out << change.label << ": " << change.before << " -> " << change.after << '\n';
+    }
+    return changes.empty() ? kExitOk : kExitFailed;
+}
+
+}  // namespace talverk::cli

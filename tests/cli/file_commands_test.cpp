@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.hpp"
+#include "image/default_image.hpp"
+
+namespace talverk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), "talverk-cli");
+    std::ostringstream out, err;
+    const int exit = RunCli(args, out, err);
+    return {exit, out.str(), err.str()};
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class CliFiles : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("talverk-cli-test-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File(const std::string& name, const std::string& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    fs::path Image(const std::string& name, const image::ConfigImage& image) {
+        return File(name, std::string(image.begin(), image.begin() + image::kImageSize));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliFiles, DefaultWritesTheFactoryBytesThatVerifyAccepts) {
+    const fs::path path = dir_ / "f.bin";
+    ASSERT_EQ(Cli({"default", path}).exit, kExitOk);
+    const std::string bytes = ReadText(path);
+    ASSERT_EQ(bytes.size(), 128u);
+    const image::ConfigImage factory = image::FactoryImage();
+    EXPECT_EQ(bytes, std::string(factory.begin(), factory.begin() + 128));
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[126]), 0x80);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[127]), 0x73);
+    EXPECT_EQ(Cli({"verify", path}).exit, kExitOk);
+}
+
+TEST_F(CliFiles, DefaultIntoAMissingFolderFails) {
+    const CliRun run = Cli({"default", dir_ / "no" / "f.bin"});
+    EXPECT_EQ(run.exit, kExitFailed);
+    EXPECT_NE(run.err.find("cannot write"), std::string::npos);
+}
+
+// Each command's answer to a file it cannot use.
+TEST_F(CliFiles, BadFilesEndInAClearMessageAndExitCode) {
+    const image::ConfigImage factory = image::FactoryImage();
+    image::ConfigImage badSum = factory;
+    badSum[126] ^= 0x01;
+    const struct {
+        const char* name;
+        fs::path path;
+        int verifyExit, showExit;
+        const char* message;
+    } cases[] = {
+        {"empty", File("0.bin", ""), kExitFailed, kExitUsage, "File size error\n"},
+        {"one byte", File("1.bin", "x"), kExitFailed, kExitUsage, "File size error\n"},
+        {"127 bytes", File("127.bin", std::string(127, '\0')), kExitFailed, kExitUsage,
+         "File size error\n"},
+        {"129 bytes", File("129.bin", std::string(129, '\0')), kExitFailed, kExitUsage,
+         "File size error\n"},
+        {"300 bytes", File("300.bin", std::string(300, '\0')), kExitFailed, kExitUsage,
+         "File size error\n"},
+        {"bad checksum", Image("sum.bin", badSum), kExitFailed, kExitOk, "Data checksum error\n"},
+        {"directory", dir_, kExitUsage, kExitUsage, nullptr},
+        {"missing", dir_ / "missing.bin", kExitUsage, kExitUsage, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun verify = Cli({"verify", c.path});
+        EXPECT_EQ(verify.exit, c.verifyExit);
+        if (c.message) {
+            EXPECT_EQ(verify.err, c.message);
+        } else {
+            EXPECT_NE(verify.err.find(c.path.string()), std::string::npos) << verify.err;
+        }
+        EXPECT_EQ(Cli({"show", c.path}).exit, c.showExit);
+        EXPECT_EQ(Cli({"diff", c.path, c.path}).exit, c.showExit == kExitOk ? kExitOk : kExitUsage);
+    }
+}
+
+TEST_F(CliFiles, UnreadableFileIsAPathError) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    const fs::path path = Image("locked.bin", image::FactoryImage());
+    fs::permissions(path, fs::perms::none);
+    EXPECT_EQ(Cli({"verify", path}).exit, kExitUsage);
+}
+
+TEST_F(CliFiles, ShowPutsTheChecksumErrorFirstAndStillShows) {
+    image::ConfigImage image = image::FactoryImage();
+    image[127] = 0;
+    const CliRun run = Cli({"show", Image("sum.bin", image)});
+    EXPECT_EQ(run.out.rfind("Data checksum error\nSet Enable Tracks: TK1 & 2 & 3\n", 0), 0u);
+}
+
+// Golden cases: a settings file and what show prints for it.
+TEST_F(CliFiles, ShowMatchesGoldenText) {
+    const fs::path data = TALVERK_TEST_DATA_DIR;
+    for (const char* name : {"factory", "edited"}) {
+        SCOPED_TRACE(name);
+        const CliRun run = Cli({"show", data / (std::string(name) + ".bin")});
+        EXPECT_EQ(run.exit, kExitOk);
+        EXPECT_EQ(run.out, ReadText(data / (std::string(name) + ".show.txt")));
+    }
+}
+
+TEST_F(CliFiles, DiffListsChangedSettingsAndExitsOneWhenAnyDiffer) {
+    const fs::path data = TALVERK_TEST_DATA_DIR;
+    const CliRun same = Cli({"diff", data / "factory.bin", data / "factory.bin"});
+    EXPECT_EQ(same.exit, kExitOk);
+    EXPECT_EQ(same.out, "");
+    const CliRun differ = Cli({"diff", data / "factory.bin", data / "edited.bin"});
+    EXPECT_EQ(differ.exit, kExitFailed);
+    EXPECT_NE(differ.out.find("TK1 Prefix: Off -> [SHF]A\n"), std::string::npos) << differ.out;
+}
+
+TEST(CliUsage, HelpAndUsageErrors) {
+    const CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.exit, kExitOk);
+    EXPECT_NE(help.out.find("verify"), std::string::npos);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"frobnicate"}, {"show"}, {"diff", "a"}, {"show", "a", "b"}}) {
+        EXPECT_EQ(Cli(args).exit, kExitUsage) << testing::PrintToString(args);
+    }
+}
+
+}  // namespace
+}  // namespace talverk::cli
