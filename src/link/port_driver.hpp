@@ -11,7 +11,7 @@ inline constexpr std::uint16_t kStatusPort = 0x64;
 
 // Byte access to the controller's I/O ports. Every call reports success; none throws.
 class PortDriver {
-public:
+  public:
     virtual ~PortDriver() = default;
 
     // Opening an already open driver succeeds.

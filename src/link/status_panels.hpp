@@ -6,7 +6,7 @@ namespace talverk::link {
 
 // The four value panels of the window's status bar; each call replaces its panel's whole text.
 class StatusPanels {
-public:
+  public:
     virtual ~StatusPanels() = default;
 
     virtual void ShowStatus(std::string_view text) = 0;

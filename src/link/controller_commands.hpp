@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "link/port_access.hpp"
+
+namespace talverk::link {
+
+// The exchanges with the keyboard controller that take the PC's keyboard and mouse away for a
+// transfer and hand them back. Commands are retried only after a failed write, at most three
+// attempts; a reply time-out is never retried. Their only output is the Keyboard and Mouse panels.
+class ControllerCommands {
+  public:
+    explicit ControllerCommands(PortAccess& ports);
+
+    bool DisableKeyboard();
+    bool EnableKeyboard();
+    bool DisableMousePort();
+    bool EnableMousePort();
+    // Command byte 0x24 for a transfer: no interrupts, no translation, mouse interface off.
+    void SetTransferCommandByte();
+    // Command byte 0x67, whatever was there before the transfer.
+    void RestoreCommandByte();
+    // Resets the keyboard line, waits for its self-test and sets the lights to Num Lock only.
+    void ResetKeyboard();
+    // Opens a transfer; on failure hands back what it took and waits 3000 ms.
+    bool DisableKeyboardAndMouse();
+    // Closes a transfer; the result is that of EnableMousePort.
+    bool RestoreKeyboardAndMouse();
+
+  private:
+    bool switchKeyboard(std::string_view command, std::uint8_t reply, std::string_view switched,
+                        std::string_view unchanged);
+    bool switchMousePort(std::string_view command, std::string_view switched);
+    bool writeCommandByte(std::string_view value);
+
+    PortAccess& ports_;
+};
+
+}  // namespace talverk::link

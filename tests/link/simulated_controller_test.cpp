@@ -1,0 +1,312 @@
+#include "link/simulated_controller.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include "link/simulated_frames.hpp"
+
+namespace talverk::link {
+
+static const char* OpName(DriverOp op) {
+    switch (op) {
+        case DriverOp::kOpen:
+            return "open";
+        case DriverOp::kClose:
+            return "close";
+        case DriverOp::kRead:
+            return "read";
+        case DriverOp::kWrite:
+            return "write";
+    }
+    return "?";
+}
+
+// Found by argument-dependent lookup, so it sits in the namespace of DriverCall.
+static void PrintTo(const DriverCall& call, std::ostream* os) {
+    *os << OpName(call.op) << " port 0x" << std::hex << call.port << " value 0x" << int{call.value}
+        << (call.ok ? " ok" : " failed");
+}
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class SimulatedControllerTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(controller_.open()); }
+
+    void Write(std::uint16_t port, const Bytes& bytes) {
+        for (const std::uint8_t byte : bytes) {
+            EXPECT_TRUE(controller_.writeByte(port, byte));
+        }
+    }
+
+    // Reads the data port for as long as the status says a byte waits.
+    Bytes Drain() {
+        Bytes bytes;
+        while (true) {
+            const auto status = controller_.readByte(kStatusPort);
+            if (!status || (*status & kOutputFull) == 0) {
+                return bytes;
+            }
+            const auto byte = controller_.readByte(kDataPort);
+            if (!byte) {
+                return bytes;
+            }
+            bytes.push_back(*byte);
+        }
+    }
+
+    SimulatedController controller_{Descending()};
+};
+
+TEST_F(SimulatedControllerTest, RunsTheControllerCommands) {
+    EXPECT_EQ(controller_.readByte(kStatusPort), 0x00);
+
+    Write(kStatusPort, {0x20});
+    EXPECT_EQ(controller_.readByte(kStatusPort), kOutputFull);
+    EXPECT_EQ(controller_.readByte(kDataPort), 0x67);
+    EXPECT_EQ(controller_.readByte(kDataPort), 0x67) << "an empty queue repeats the last byte";
+    EXPECT_EQ(controller_.readByte(kStatusPort), 0x00);
+
+    // The byte after 0x60 is the command byte, even one the reader would take as a command.
+    Write(kStatusPort, {0x60});
+    Write(kDataPort, {0xC3});
+    EXPECT_EQ(controller_.commandByte(), 0xC3);
+    EXPECT_FALSE(controller_.reader().inSettingMode());
+    Write(kDataPort, {0xC3});
+    EXPECT_TRUE(controller_.reader().inSettingMode());
+
+    Write(kStatusPort, {0xA7});
+    EXPECT_FALSE(controller_.mousePortEnabled());
+    Write(kStatusPort, {0xA8});
+    EXPECT_TRUE(controller_.mousePortEnabled());
+}
+
+struct Step {
+    std::uint16_t port;
+    Bytes sent;
+    Bytes answer;
+};
+
+// A whole transfer as the program drives it, around one frame exchange.
+std::vector<Step> Transfer(const Step& exchange) {
+    return {
+        {kStatusPort, {0xA7}, {}},
+        {kDataPort, {0xC3}, {0xFE}},
+        {kDataPort, {0xC3}, {0xFE}},
+        {kDataPort, {0xC7}, {0xFE}},
+        {kStatusPort, {0xA7}, {}},
+        {kStatusPort, {0x20}, {0x67}},
+        {kStatusPort, {0x60}, {}},
+        {kDataPort, {0x24}, {}},
+        exchange,
+        {kDataPort, kResetFrame, {0xFA}},
+        {kStatusPort, {0x60}, {}},
+        {kDataPort, {0x67}, {}},
+        {kStatusPort, {0xA8}, {}},
+        {kDataPort, {0xFF}, {0xFA, 0xAA}},
+        {kDataPort, {0xED}, {0xFA}},
+        {kDataPort, {0x02}, {0xFA}},
+    };
+}
+
+class SimulatedControllerTransferTest : public SimulatedControllerTest {
+  protected:
+    void Run(const std::vector<Step>& steps) {
+        std::vector<PortByte> wire;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            Write(steps[i].port, steps[i].sent);
+            EXPECT_THAT(Drain(), ElementsAreArray(steps[i].answer));
+            for (const std::uint8_t byte : steps[i].sent) {
+                wire.emplace_back(steps[i].port, byte);
+            }
+        }
+        EXPECT_EQ(controller_.writtenBytes(), wire);
+        EXPECT_EQ(controller_.commandByte(), 0x67);
+        EXPECT_TRUE(controller_.mousePortEnabled());
+        EXPECT_FALSE(controller_.reader().inSettingMode());
+        EXPECT_TRUE(controller_.reader().keyboardEnabled());
+        EXPECT_EQ(controller_.reader().lights(), 0x02);
+    }
+};
+
+TEST_F(SimulatedControllerTransferTest, WriteStoresTheImage) {
+    SimulatedReader::Eeprom image{};
+    image[0] = 0x11;
+    image[127] = 0x22;
+
+    Run(Transfer({kDataPort, WriteFrame(image), {0x06}}));
+    EXPECT_EQ(controller_.reader().eeprom(), image);
+}
+
+TEST_F(SimulatedControllerTransferTest, ReadSendsTheImage) {
+    Run(Transfer({kDataPort, kReadRequest, Concat({{0x06}, ReplyFrame(Descending())})}));
+    EXPECT_EQ(controller_.reader().eeprom(), Descending());
+}
+
+TEST_F(SimulatedControllerTest, RecordsEveryCallInOrder) {
+    Write(kDataPort, {0xC3});
+    controller_.readByte(kStatusPort);
+    controller_.readByte(kDataPort);
+    EXPECT_FALSE(controller_.writeByte(0x80, 0x01));
+    controller_.close();
+    EXPECT_FALSE(controller_.readByte(kStatusPort));
+    controller_.setRecording(false);
+    controller_.readByte(kStatusPort);
+
+    EXPECT_THAT(controller_.transcript(),
+                ElementsAre(DriverCall{DriverOp::kOpen, 0, 0, true},
+                            DriverCall{DriverOp::kWrite, 0x60, 0xC3, true},
+                            DriverCall{DriverOp::kRead, 0x64, 0x01, true},
+                            DriverCall{DriverOp::kRead, 0x60, 0xFE, true},
+                            DriverCall{DriverOp::kWrite, 0x80, 0x01, false},
+                            DriverCall{DriverOp::kClose, 0, 0, true},
+                            DriverCall{DriverOp::kRead, 0x64, 0, false}));
+    EXPECT_THAT(controller_.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
+}
+
+// The driver calls below, each shown in the expected outcome as + (done) or - (failed):
+// open, write 0xA7, three writes 0xC8, write 0xC3, read the status, then four reads of the data
+// port, which hold 0xFA, 0xFA, 0xFA, 0xFE once every write has landed.
+std::string RunDriverScript(SimulatedController& controller) {
+    controller.open();
+    controller.writeByte(kStatusPort, 0xA7);
+    for (int i = 0; i < 3; ++i) {
+        controller.writeByte(kDataPort, 0xC8);
+    }
+    controller.writeByte(kDataPort, 0xC3);
+    controller.readByte(kStatusPort);
+    for (int i = 0; i < 4; ++i) {
+        controller.readByte(kDataPort);
+    }
+    std::string outcome;
+    for (const DriverCall& call : controller.transcript()) {
+        outcome += call.ok ? '+' : '-';
+    }
+    return outcome;
+}
+
+struct DriverFaultCase {
+    std::string name;
+    SimulatedFaults faults;
+    std::string outcome;  // spaces only group the calls
+
+    // Shows the case by its name rather than as raw bytes.
+    friend void PrintTo(const DriverFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SimulatedDriverFaultTest : public ::testing::TestWithParam<DriverFaultCase> {};
+
+TEST_P(SimulatedDriverFaultTest, FailsTheNamedCalls) {
+    SimulatedController controller{Descending()};
+    controller.setFaults(GetParam().faults);
+    std::string expected = GetParam().outcome;
+    std::erase(expected, ' ');
+    EXPECT_EQ(RunDriverScript(controller), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SimulatedDriverFaultTest,
+    ::testing::Values(
+        DriverFaultCase{"None", {}, "+ + +++ + + ++++"},
+        DriverFaultCase{"OpenFails", {.openFails = true}, "- - --- - - ----"},
+        DriverFaultCase{"EveryWrite", {.failingWrites = {{}}}, "+ - --- - + ++++"},
+        DriverFaultCase{"TheA7Write",
+                        {.failingWrites = {{.port = kStatusPort, .value = 0xA7}}},
+                        "+ - +++ + + ++++"},
+        DriverFaultCase{
+            "ThreeC8Writes", {.failingWrites = {{.value = 0xC8, .count = 3}}}, "+ + --- + + ++++"},
+        DriverFaultCase{
+            "SecondWriteOnly", {.failingWrites = {{.first = 2, .count = 1}}}, "+ + -++ + + ++++"},
+        DriverFaultCase{"FromFourthWriteOn", {.failingWrites = {{.first = 4}}}, "+ + ++- - + ++++"},
+        DriverFaultCase{"EveryRead", {.failingReads = {{}}}, "+ + +++ + - ----"},
+        DriverFaultCase{
+            "StatusReads", {.failingReads = {{.port = kStatusPort}}}, "+ + +++ + - ++++"},
+        DriverFaultCase{
+            "ReadThatGivesFE", {.failingReads = {{.value = 0xFE}}}, "+ + +++ + + +++-"}),
+    [](const auto& info) { return info.param.name; });
+
+struct AnswerFaultCase {
+    std::string name;
+    SimulatedFaults faults;
+    Bytes sent;
+    Bytes answer;
+
+    friend void PrintTo(const AnswerFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SimulatedAnswerFaultTest : public SimulatedControllerTest,
+                                 public ::testing::WithParamInterface<AnswerFaultCase> {};
+
+TEST_P(SimulatedAnswerFaultTest, ChangesWhatTheHostReads) {
+    controller_.setFaults(GetParam().faults);
+    Write(kDataPort, GetParam().sent);
+    EXPECT_THAT(Drain(), ElementsAreArray(GetParam().answer));
+}
+
+const SimulatedReader::Eeprom kImage = Descending();
+
+Bytes CorruptCheck(Bytes frame) {
+    frame.back() = static_cast<std::uint8_t>(~frame.back());
+    return frame;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SimulatedAnswerFaultTest,
+    ::testing::Values(
+        AnswerFaultCase{"Silent", {.silent = true}, {0xC3, 0xC7, 0xFF}, {}},
+        AnswerFaultCase{"FirstSettingModeUnanswered",
+                        {.lostReplies = {{.request = ReaderRequest::kSettingMode, .count = 1}}},
+                        {0xC3, 0xC3},
+                        {0xFE}},
+        AnswerFaultCase{"ResetFrameUnanswered",
+                        {.lostReplies = {{.request = ReaderRequest::kResetReader}}},
+                        Concat({{0xC3}, kResetFrame}),
+                        {0xFE}},
+        AnswerFaultCase{
+            "SelfTestNeverPasses",
+            {.lostReplies = {{.request = ReaderRequest::kResetKeyboard, .byte = kSelfTestPassed}}},
+            {0xFF},
+            {0xFA}},
+        AnswerFaultCase{"NakEveryFrame",
+                        {.nakEveryFrame = true},
+                        Concat({{0xC3}, WriteFrame(kImage), kReadRequest, kResetFrame}),
+                        {0xFE, 0x15, 0x15, 0x15}},
+        AnswerFaultCase{"WrongReplyCheck",
+                        {.corruptReplyCheck = true},
+                        Concat({{0xC3}, kReadRequest}),
+                        Concat({{0xFE, 0x06}, CorruptCheck(ReplyFrame(kImage))})},
+        AnswerFaultCase{"ShortReplyFrame",
+                        {.replyLength = 0x40},
+                        Concat({{0xC3}, kReadRequest}),
+                        Concat({{0xFE, 0x06}, ReplyFrame(std::span(kImage).first(0x40))})},
+        AnswerFaultCase{"OverlongReplyFrame",
+                        {.replyLength = 0xFF},
+                        Concat({{0xC3}, kReadRequest}),
+                        Concat({{0xFE, 0x06},
+                                ReplyFrame(Concat({Bytes(kImage.begin(), kImage.end()),
+                                                   Bytes(0xFF - 0x80, 0x00)}))})},
+        AnswerFaultCase{"BytesBeforeReplyFrame",
+                        {.beforeReplyFrame = {0x06, 0xFA}},
+                        Concat({{0xC3}, kReadRequest}),
+                        Concat({{0xFE, 0x06, 0x06, 0xFA}, ReplyFrame(kImage)})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SimulatedControllerTest, StuckBusyStillTakesWrites) {
+    controller_.setFaults({.stuckBusy = true});
+    EXPECT_EQ(controller_.readByte(kStatusPort), kInputFull);
+
+    Write(kDataPort, {0xC3});
+    EXPECT_EQ(controller_.readByte(kStatusPort), kInputFull | kOutputFull);
+    EXPECT_EQ(controller_.readByte(kDataPort), 0xFE);
+}
+
+}  // namespace
+}  // namespace talverk::link
