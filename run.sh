@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-scripts/install-deps build
+scripts/install-deps
 cmake -S . -B build >/dev/null
 cmake --build build -j"$(nproc)" --target talverk-cli
 file="$(mktemp -d)/factory.bin"

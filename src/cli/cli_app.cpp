@@ -7,9 +7,26 @@
 
 namespace talverk::cli {
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Companion of talverk-setup for Talverk card reader settings files (*.BIN)",
-                 "talverk-cli"};
+namespace {
+
+void AddReaderOptions(CLI::App& command, TransferOptions& options) {
+    command.add_flag("--simulated-reader", options.simulatedReader,
+                     "Talk to a simulated reader instead of the one on this PC's keyboard "
+                     "controller");
+    command
+        .add_option("--simulated-eeprom", options.simulatedEeprom,
+                    "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
+                    "the factory settings), stored back at exit; implies --simulated-reader")
+        ->option_text("PATH");
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const TransferPlatform& platform) {
+    CLI::App app{
+        "Companion of talverk-setup for Talverk card readers and their settings files (*.BIN)",
+        "talverk-cli"};
     app.require_subcommand(1);
 
     std::string file;
@@ -32,6 +49,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     diff->add_option("A", file, "First settings file")->required();
     diff->add_option("B", other, "Second settings file")->required();
     diff->callback([&] { result = DiffFiles(file, other, out, err); });
+
+    TransferOptions transfer;
+    auto* read = app.add_subcommand(
+        "read",
+        "Read the reader's settings into FILE, written only when the read and its checksum "
+        "hold");
+    read->add_option("FILE", transfer.file, "Settings file to write")->required();
+    AddReaderOptions(*read, transfer);
+    read->callback([&] { result = ReadReader(transfer, platform, out, err); });
+
+    auto* write = app.add_subcommand(
+        "write", "Write FILE into the reader, read it back and compare (\"Verified\")");
+    write->add_option("FILE", transfer.file, "Settings file to send")->required();
+    AddReaderOptions(*write, transfer);
+    write->callback([&] { result = WriteReader(transfer, platform, out, err); });
 
     std::vector<const char*> argv;
     for (const auto& arg : args) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/transfer_commands.hpp"
+
 namespace talverk::cli {
 
 // Exit codes: 0 success; 1 the file or the reader failed its check, or settings differ;
@@ -12,7 +14,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs talverk-cli with `args` (the program name first), writing to `out` and `err`.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs talverk-cli with `args` (the program name first), writing to `out` and `err`. A command
+// stopped by a held signal exits 128 + the signal's number.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const TransferPlatform& platform = {});
 
 }  // namespace talverk::cli

@@ -56,14 +56,22 @@ int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::
     return kExitOk;
 }
 
-int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err) {
     const LoadResult loaded = Load(path, kExitFailed, err);
     if (!loaded.file) {
-        return loaded.exitCode;
+        return {std::nullopt, loaded.exitCode};
     }
     if (!loaded.file->checksumOk) {
         err << kChecksumError << '\n';
-        return kExitFailed;
+        return {std::nullopt, kExitFailed};
+    }
+    return {loaded.file->image, kExitOk};
+}
+
+int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+    const SoundFile file = LoadSoundFile(path, err);
+    if (!file.image) {
+        return file.exitCode;
     }
     out << "OK\n";
     return kExitOk;

@@ -2,8 +2,19 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+
+#include "image/config_image.hpp"
 
 namespace talverk::cli {
+
+// A settings file that verify accepts, or verify's message on `err` and its exit code.
+struct SoundFile {
+    std::optional<image::ConfigImage> image;
+    int exitCode = 0;
+};
+
+SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err);
 
 int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "link/status_panels.hpp"
+
+namespace talverk::cli {
+
+// The window's status panels as lines on a stream ("Status: Downloading...."), written as the
+// panels change, so a technician can follow a transfer. Clearing a panel prints nothing.
+class ConsoleStatusPanels final : public link::StatusPanels {
+  public:
+    explicit ConsoleStatusPanels(std::ostream& stream) : stream_(stream) {}
+
+    void ShowStatus(std::string_view text) override;
+    void ShowFileName(std::string_view text) override;
+    void ShowKeyboardStatus(std::string_view text) override;
+    void ShowMouseStatus(std::string_view text) override;
+
+    // What the Status panel shows now.
+    const std::string& status() const { return status_; }
+
+  private:
+    void show(std::string_view label, std::string& panel, std::string_view text);
+
+    std::ostream& stream_;
+    std::string status_;
+    std::string fileName_;
+    std::string keyboard_;
+    std::string mouse_;
+};
+
+}  // namespace talverk::cli

@@ -1,0 +1,207 @@
+#include "cli/transfer_commands.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "cli/cli_app.hpp"
+#include "cli/console_status_panels.hpp"
+#include "cli/file_commands.hpp"
+#include "cli/held_signals.hpp"
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+#include "image/settings_file.hpp"
+#include "link/blocking_pump.hpp"
+#include "link/hardware_port_driver.hpp"
+#include "link/link_timers.hpp"
+#include "link/port_access.hpp"
+#include "link/simulated_controller.hpp"
+#include "reader/eeprom_transfer.hpp"
+#include "reader/reader_messages.hpp"
+#include "reader/transfer_window.hpp"
+
+namespace talverk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Eeprom = link::SimulatedReader::Eeprom;
+
+// One or more transfers with a reader over an open driver, reporting on `err` as they go.
+struct Session {
+    Session(link::PortDriver& driver, link::EventPump& pump, std::ostream& err)
+        : timers(pump), panels(err), ports(driver, pump, timers, panels) {}
+
+    link::LinkTimers timers;
+    ConsoleStatusPanels panels;
+    link::PortAccess ports;
+    image::ConfigImage image{};
+    reader::NoControls window;
+    reader::EepromTransfer transfer{ports, image, window};
+    // Held for as long as the keyboard may be taken.
+    HeldSignals signals;
+};
+
+using SessionWork = std::function<int(Session&)>;
+
+int SignalExit(int signal, std::ostream& err) {
+    err << "talverk-cli: stopped by signal " << signal << " once the keyboard was handed back\n";
+    return 128 + signal;
+}
+
+// A complete image that the reader sent and whose checksum holds.
+bool ReadHolds(const Session& session) {
+    return session.panels.status() == reader::kReadEepromOk &&
+           session.transfer.frames().replyLength() == image::kImageSize &&
+           image::VerifyChecksum(session.image);
+}
+
+std::string Hex(std::uint8_t byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
+// The factory settings when `path` is empty or names no file yet.
+std::optional<Eeprom> LoadSimulatedEeprom(const fs::path& path, std::ostream& err) {
+    Eeprom eeprom{};
+    std::error_code error;
+    if (path.empty() || (!fs::exists(path, error) && !error)) {
+        const image::ConfigImage factory = image::FactoryImage();
+        std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
+        return eeprom;
+    }
+    const image::SettingsFileRead read = image::ReadSettingsFile(path);
+    if (read.outcome != image::ReadOutcome::kOk) {
+        err << "talverk-cli: cannot use " << path
+            << " as the simulated EEPROM: " << (read.error.empty() ? "File size error" : read.error)
+            << '\n';
+        return std::nullopt;
+    }
+    std::ranges::copy(read.bytes, eeprom.begin());
+    return eeprom;
+}
+
+int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& platform,
+                        link::EventPump& pump, std::ostream& err, const SessionWork& work) {
+    const std::optional<Eeprom> eeprom = LoadSimulatedEeprom(options.simulatedEeprom, err);
+    if (!eeprom) {
+        return kExitUsage;
+    }
+    link::SimulatedController controller(*eeprom);
+    controller.setRecording(false);
+    controller.setFaults(platform.simulatedFaults);
+    // Only a fault knob makes this fail, and the transfer then reports it as the window would.
+    controller.open();
+    int result = kExitOk;
+    {
+        Session session(controller, pump, err);
+        result = work(session);
+    }
+    if (options.simulatedEeprom.empty()) {
+        return result;
+    }
+    image::ConfigImage stored{};
+    std::ranges::copy(controller.reader().eeprom(), stored.begin());
+    if (const auto error = image::WriteSettingsFile(options.simulatedEeprom, stored)) {
+        err << "talverk-cli: cannot write " << options.simulatedEeprom << ": " << *error << '\n';
+        result = result == kExitOk ? kExitFailed : result;
+    }
+    return result;
+}
+
+int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, std::ostream& err,
+                       const SessionWork& work) {
+    const link::ControllerLock lock(platform.controllerLock);
+    switch (lock.state()) {
+        case link::ControllerLock::State::kHeld:
+            break;
+        case link::ControllerLock::State::kHeldElsewhere:
+            err << "talverk-cli: another program is using the keyboard controller (it holds "
+                << platform.controllerLock << "); try again once it has finished.\n";
+            return kExitFailed;
+        case link::ControllerLock::State::kFailed:
+            err << "talverk-cli: cannot take the lock " << platform.controllerLock << ": "
+                << std::generic_category().message(lock.error()) << '\n';
+            return kExitFailed;
+    }
+    link::HardwarePortDriver driver(platform.portDevice);
+    if (!driver.open()) {
+        err << "talverk-cli: " << driver.openFailureMessage() << '\n';
+        return kExitFailed;
+    }
+    Session session(driver, pump, err);
+    return work(session);
+}
+
+int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,
+               const SessionWork& work) {
+    std::optional<link::BlockingPump> realTime;
+    link::EventPump& pump = platform.pump ? *platform.pump : realTime.emplace();
+    if (options.simulatedReader || !options.simulatedEeprom.empty()) {
+        return WithSimulatedReader(options, platform, pump, err, work);
+    }
+    return WithHardwareReader(platform, pump, err, work);
+}
+
+}  // namespace
+
+int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
+               std::ostream& err) {
+    return WithReader(options, platform, err, [&](Session& session) {
+        session.transfer.ReadFromEeprom();
+        if (const int signal = session.signals.caught()) {
+            return SignalExit(signal, err);
+        }
+        if (!ReadHolds(session)) {
+            err << "talverk-cli: the read failed; nothing was written to " << options.file << '\n';
+            return kExitFailed;
+        }
+        if (const auto error = image::WriteSettingsFile(options.file, session.image)) {
+            err << "talverk-cli: cannot write " << options.file << ": " << *error << '\n';
+            return kExitFailed;
+        }
+        out << "Reader settings written to " << options.file.string() << '\n';
+        return kExitOk;
+    });
+}
+
+int WriteReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
+                std::ostream& err) {
+    const SoundFile file = LoadSoundFile(options.file, err);
+    if (!file.image) {
+        return file.exitCode;
+    }
+    return WithReader(options, platform, err, [&](Session& session) {
+        session.image = *file.image;
+        session.transfer.WriteToEeprom();
+        if (const int signal = session.signals.caught()) {
+            return SignalExit(signal, err);
+        }
+        if (session.panels.status() != reader::kWriteEepromOk) {
+            err << "talverk-cli: the write failed\n";
+            return kExitFailed;
+        }
+        session.image = {};
+        session.transfer.ReadFromEeprom();
+        if (const int signal = session.signals.caught()) {
+            return SignalExit(signal, err);
+        }
+        if (!ReadHolds(session)) {
+            err << "talverk-cli: the written settings could not be read back\n";
+            return kExitFailed;
+        }
+        const auto end = file.image->begin() + image::kImageSize;
+        const auto [wrote, read] = std::mismatch(file.image->begin(), end, session.image.begin());
+        if (wrote != end) {
+            err << "talverk-cli: byte " << (wrote - file.image->begin()) << " differs: wrote "
+                << Hex(*wrote) << ", read back " << Hex(*read) << '\n';
+            return kExitFailed;
+        }
+        out << "Verified\n";
+        return kExitOk;
+    });
+}
+
+}  // namespace talverk::cli

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+#include "link/controller_lock.hpp"
+#include "link/event_pump.hpp"
+#include "link/simulated_faults.hpp"
+
+namespace talverk::cli {
+
+// What read and write reach a reader through. Tests replace it so that they run on a virtual clock
+// and never come near the machine's own controller.
+struct TransferPlatform {
+    // Real time when empty.
+    link::EventPump* pump = nullptr;
+    // Of the simulated reader.
+    link::SimulatedFaults simulatedFaults{};
+    std::filesystem::path portDevice = "/dev/port";
+    std::filesystem::path controllerLock = link::kControllerLockPath;
+};
+
+struct TransferOptions {
+    std::filesystem::path file;
+    bool simulatedReader = false;
+    // Where the simulated reader keeps its EEPROM between runs; empty for none. Implies a
+    // simulated reader.
+    std::filesystem::path simulatedEeprom;
+};
+
+// The reader's settings into the file, written only when the read and its checksum hold.
+int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
+               std::ostream& err);
+// A file that verify accepts into the reader, then read back and compared.
+int WriteReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace talverk::cli

@@ -1,0 +1,179 @@
+#include "reader/reader_frames.hpp"
+
+#include <chrono>
+#include <string>
+
+#include "link/reader_wire.hpp"
+#include "reader/reader_messages.hpp"
+
+namespace talverk::reader {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kDataPort = "60";
+constexpr int kByte = 1;
+
+// Reply frame layout: header, command code, length, data, check byte.
+constexpr std::size_t kCommandAt = 1;
+constexpr std::size_t kLengthAt = 2;
+constexpr std::size_t kDataAt = 3;
+
+std::string HexText(std::uint8_t byte) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
+bool Send(link::PortAccess& ports, std::uint8_t byte) {
+    return ports.WritePort(kDataPort, HexText(byte), kByte);
+}
+
+// A frame on its way out. The header goes first and stays out of the check byte; a byte the
+// controller refused stays out of it too, and the frame goes on without it.
+class OutgoingFrame {
+  public:
+    explicit OutgoingFrame(link::PortAccess& ports) : ports_(ports) {
+        Send(ports_, link::kFrameHeader);
+    }
+
+    void add(std::uint8_t byte) {
+        if (Send(ports_, byte)) {
+            check_ ^= byte;
+        }
+    }
+
+    // Sends the check byte; false when the controller refused it.
+    bool finish() { return Send(ports_, check_); }
+
+  private:
+    link::PortAccess& ports_;
+    std::uint8_t check_ = 0;
+};
+
+}  // namespace
+
+ReaderFrames::ReaderFrames(link::PortAccess& ports, image::ConfigImage& image)
+    : ports_(ports), image_(image) {}
+
+bool ReaderFrames::EnterSettingMode() {
+    link::LinkTimers& timers = ports_.timers();
+    bool failed = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!Send(ports_, link::kSettingMode)) {
+            ports_.panels().ShowStatus(kEnterSettingModeFailed);
+            return false;
+        }
+        const std::uint8_t last = ports_.WaitForReply({link::kSettingModeEntered});
+        // An answer read in the same pass as the time-out still counts.
+        if (last != link::kSettingModeEntered && timers.ReplyTimedOut) {
+            timers.ReplyTimedOut = false;
+            failed = true;
+        }
+        ports_.WaitMs(20ms);
+    }
+    ports_.panels().ShowStatus(failed ? kEnterSettingModeFailed : kEnterSettingModeOk);
+    return !failed;
+}
+
+bool ReaderFrames::WriteEepromFrame() {
+    OutgoingFrame frame(ports_);
+    frame.add(link::kWriteEepromCommand);
+    frame.add(link::kEepromLength);
+    ports_.panels().ShowStatus(kDownloading);
+    for (std::size_t index = 0; index < image::kImageSize; ++index) {
+        frame.add(image_[index]);
+        ports_.pump().processPending();
+    }
+    frame.finish();
+    if (ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck) {
+        ports_.panels().ShowStatus(kWriteEepromOk);
+        return true;
+    }
+    ports_.panels().ShowStatus(kWriteEepromError);
+    return false;
+}
+
+void ReaderFrames::ReadEepromFrame() {
+    for (std::uint8_t& byte : receiveBuffer_) {
+        byte = 0;
+        ports_.pump().processPending();
+    }
+    OutgoingFrame request(ports_);
+    request.add(link::kReadEepromCommand);
+    request.add(0);
+    if (request.finish()) {
+        const bool acknowledged = ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck;
+        ports_.panels().ShowStatus(acknowledged ? kReaderResponseOk : kReaderResponseError);
+    }
+    // The reply frame is awaited whatever became of the acknowledge.
+    if (receiveReplyFrame() && CheckReplyFrame()) {
+        ports_.panels().ShowStatus(kReadEepromOk);
+        return;
+    }
+    ports_.panels().ShowStatus(kReadEepromError);
+}
+
+bool ReaderFrames::receiveReplyFrame() {
+    receiveBuffer_[0] = ports_.WaitForReply({link::kFrameHeader});
+    if (receiveBuffer_[0] != link::kFrameHeader) {
+        return false;
+    }
+    receiveBuffer_[kCommandAt] = ports_.WaitForReply({link::kReplyFrameCommand});
+    if (receiveBuffer_[kCommandAt] != link::kReplyFrameCommand) {
+        return false;
+    }
+    receiveBuffer_[kLengthAt] = ports_.ReadPort(kDataPort);
+    ports_.panels().ShowStatus(kReceiving);
+    // Every announced byte is taken off the line, also past the image, so none of them is later
+    // mistaken for an answer.
+    const std::size_t end = kDataAt + receiveBuffer_[kLengthAt] + 1;
+    for (std::size_t index = kDataAt; index < end; ++index) {
+        receiveBuffer_[index] = ports_.ReadPort(kDataPort);
+        ports_.pump().processPending();
+    }
+    return true;
+}
+
+bool ReaderFrames::CheckReplyFrame() {
+    const std::size_t length = replyLength();
+    if (length > image::kImageSize) {
+        return false;
+    }
+    std::uint8_t check = receiveBuffer_[kCommandAt] ^ receiveBuffer_[kLengthAt];
+    // The data replace the image before the check byte is compared.
+    for (std::size_t k = 0; k < length; ++k) {
+        image_[k] = receiveBuffer_[kDataAt + k];
+        check ^= image_[k];
+        ports_.pump().processPending();
+    }
+    if (check == receiveBuffer_[kDataAt + length]) {
+        return true;
+    }
+    ports_.panels().ShowStatus(kLrcError);
+    return false;
+}
+
+bool ReaderFrames::ResetReader() {
+    OutgoingFrame reset(ports_);
+    reset.add(link::kResetReaderCommand);
+    reset.add(static_cast<std::uint8_t>(link::kResetConfirm.size()));
+    for (const std::uint8_t byte : link::kResetConfirm) {
+        reset.add(byte);
+    }
+    if (!reset.finish()) {
+        return false;
+    }
+    ports_.WaitMs(500ms);
+    if (ports_.WaitForReply({link::kResetDone}) == link::kResetDone) {
+        ports_.panels().ShowKeyboardStatus("Enable");
+        return true;
+    }
+    ports_.panels().ShowStatus(kReaderResetFail);
+    return false;
+}
+
+std::size_t ReaderFrames::replyLength() const {
+    return receiveBuffer_[kLengthAt];
+}
+
+}  // namespace talverk::reader

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "image/config_image.hpp"
+#include "link/port_access.hpp"
+
+namespace talverk::reader {
+
+// Holds the longest reply frame a length byte can announce (259 bytes).
+inline constexpr std::size_t kReceiveBufferSize = 301;
+using ReceiveBuffer = std::array<std::uint8_t, kReceiveBufferSize>;
+
+// The reader's commands on the keyboard line: setting mode, and the framed write, read and reset.
+// A frame's check byte folds in only the bytes the controller took, so a lost byte shows as a bad
+// frame to the reader. Outcomes are told in the Status panel.
+class ReaderFrames {
+  public:
+    ReaderFrames(link::PortAccess& ports, image::ConfigImage& image);
+    ReaderFrames(const ReaderFrames&) = delete;
+    ReaderFrames& operator=(const ReaderFrames&) = delete;
+
+    // Sends the setting-mode byte twice; true when both passes were answered.
+    bool EnterSettingMode();
+    // Sends image bytes 0 to 127; true when the reader acknowledged the frame.
+    bool WriteEepromFrame();
+    // Asks for the EEPROM and takes the reply frame's data into the image.
+    void ReadEepromFrame();
+    // Copies the data of the reply frame in the receive buffer into the image, then compares its
+    // check byte. A frame that announces more data than the image holds copies nothing.
+    bool CheckReplyFrame();
+    // True when the reader answered the reset.
+    bool ResetReader();
+
+    const ReceiveBuffer& receiveBuffer() const { return receiveBuffer_; }
+    // The data length the last reply frame announced; 0 when none arrived.
+    std::size_t replyLength() const;
+
+  private:
+    // Reads header, command code, length, data and check byte into the receive buffer; false when
+    // the header or the command code did not come.
+    bool receiveReplyFrame();
+
+    link::PortAccess& ports_;
+    image::ConfigImage& image_;
+    ReceiveBuffer receiveBuffer_{};
+};
+
+}  // namespace talverk::reader

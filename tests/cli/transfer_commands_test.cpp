@@ -1,0 +1,179 @@
+#include "cli/transfer_commands.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.hpp"
+#include "image/default_image.hpp"
+#include "link/controller_lock.hpp"
+#include "link/virtual_clock_pump.hpp"
+
+namespace talverk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+
+struct CliRun {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Transfers run on a virtual clock. The port device is a path that does not exist, so not even a
+// test that leaves out --simulated-reader can reach the machine's controller.
+class TransferCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "talverk-cli-transfer-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        platform_.pump = &pump_;
+        platform_.portDevice = dir_ / "no-port-device";
+        platform_.controllerLock = dir_ / "controller.lock";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    CliRun Cli(std::vector<std::string> args) {
+        args.insert(args.begin(), "talverk-cli");
+        std::ostringstream out, err;
+        const int exit = RunCli(args, out, err, platform_);
+        return {exit, out.str(), err.str()};
+    }
+
+    fs::path File(const std::string& name, const std::string& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    const fs::path data_ = TALVERK_TEST_DATA_DIR;
+    fs::path dir_;
+    link::VirtualClockPump pump_;
+    TransferPlatform platform_;
+};
+
+TEST_F(TransferCommandsTest, WriteThenReadRoundTripsThroughTheSimulatedEeprom) {
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    const fs::path edited = data_ / "edited.bin";
+
+    const CliRun write = Cli({"write", edited, "--simulated-eeprom", eeprom});
+    EXPECT_EQ(write.exit, kExitOk) << write.err;
+    EXPECT_EQ(write.out, "Verified\n");
+    EXPECT_EQ(ReadBytes(eeprom), ReadBytes(edited));
+
+    const fs::path back = dir_ / "back.bin";
+    const CliRun read = Cli({"read", back, "--simulated-eeprom", eeprom});
+    EXPECT_EQ(read.exit, kExitOk);
+    EXPECT_EQ(read.out, "Reader settings written to " + back.string() + "\n");
+    EXPECT_EQ(ReadBytes(back), ReadBytes(edited));
+    EXPECT_EQ(read.err,
+              "Mouse Status: Disable\n"
+              "Status: Enter setting mode successfully\n"
+              "Keyboard Status: Disable\n"
+              "Status: Reader response OK\n"
+              "Status: Receiving....\n"
+              "Status: Read EEPROM OK\n"
+              "Keyboard Status: Enable\n"
+              "Mouse Status: Enable\n");
+}
+
+TEST_F(TransferCommandsTest, FailedReadLeavesNoFile) {
+    struct Row {
+        const char* name;
+        link::SimulatedFaults faults;
+        // The simulated EEPROM; the factory settings when empty.
+        std::string eeprom;
+    };
+    const Row rows[] = {
+        {"no answer", {.silent = true}, ""},
+        {"wrong check byte", {.corruptReplyCheck = true}, ""},
+        // Half an all-zero EEPROM would pass every other check.
+        {"short reply frame", {.replyLength = 0x40}, std::string(128, '\0')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform_.simulatedFaults = row.faults;
+        std::vector<std::string> args = {"read", dir_ / "out.bin", "--simulated-reader"};
+        if (!row.eeprom.empty()) {
+            args.insert(args.end(), {"--simulated-eeprom", File("eeprom.bin", row.eeprom)});
+        }
+
+        const CliRun run = Cli(args);
+
+        EXPECT_EQ(run.exit, kExitFailed);
+        EXPECT_THAT(run.err, EndsWith("the read failed; nothing was written to " +
+                                      testing::PrintToString(dir_ / "out.bin") + "\n"));
+        EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+    }
+}
+
+TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
+    image::ConfigImage badSum = image::FactoryImage();
+    badSum[127] ^= 0x01;
+    const struct {
+        const char* name;
+        fs::path path;
+        int exit;
+    } rows[] = {
+        {"bad checksum", File("sum.bin", std::string(badSum.begin(), badSum.begin() + 128)),
+         kExitFailed},
+        {"127 bytes", File("short.bin", std::string(127, '\0')), kExitFailed},
+        {"missing", dir_ / "missing.bin", kExitUsage},
+    };
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun verify = Cli({"verify", row.path});
+        const CliRun write = Cli({"write", row.path, "--simulated-eeprom", eeprom});
+        EXPECT_EQ(write.exit, row.exit);
+        EXPECT_EQ(write.exit, verify.exit);
+        EXPECT_EQ(write.err, verify.err);
+        EXPECT_FALSE(fs::exists(eeprom)) << "the reader was never started";
+    }
+}
+
+TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
+    pump_.postAt(1000ms, [] { std::raise(SIGTERM); });
+
+    const CliRun run = Cli({"read", dir_ / "out.bin", "--simulated-reader"});
+
+    EXPECT_EQ(run.exit, 128 + SIGTERM);
+    EXPECT_THAT(run.err, HasSubstr("Status: Read EEPROM OK\nKeyboard Status: Enable\n"
+                                   "Mouse Status: Enable\n"));
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+}
+
+TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndThePortDevice) {
+    {
+        const link::ControllerLock other(platform_.controllerLock);
+        ASSERT_TRUE(other.held());
+        const CliRun run = Cli({"read", dir_ / "out.bin"});
+        EXPECT_EQ(run.exit, kExitFailed);
+        EXPECT_THAT(run.err, HasSubstr("another program is using the keyboard controller"));
+    }
+    const CliRun run = Cli({"read", dir_ / "out.bin"});
+    EXPECT_EQ(run.exit, kExitFailed);
+    EXPECT_THAT(run.err, HasSubstr(platform_.portDevice.string() + " does not exist"));
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+}
+
+}  // namespace
+}  // namespace talverk::cli

@@ -1,0 +1,412 @@
+#include "reader/eeprom_transfer.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "link/simulated_frames.hpp"
+#include "reader/reader_harness.hpp"
+
+namespace talverk::reader {
+namespace {
+
+using namespace std::chrono_literals;
+using fakes::EditedImage;
+using fakes::EepromOf;
+using fakes::ReaderHarness;
+using link::Bytes;
+using link::DriverCall;
+using link::DriverOp;
+using link::PortByte;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::vector<PortByte> ToData(const Bytes& bytes) {
+    std::vector<PortByte> sent;
+    for (const std::uint8_t byte : bytes) {
+        sent.emplace_back(link::kDataPort, byte);
+    }
+    return sent;
+}
+
+PortByte ToCommand(std::uint8_t byte) {
+    return {link::kStatusPort, byte};
+}
+
+// What a transfer puts on the wire around its frame when every device answers.
+std::vector<PortByte> CleanTransfer(const Bytes& frame) {
+    std::vector<PortByte> sent{ToCommand(0xA7)};
+    const auto append = [&sent](const std::vector<PortByte>& more) {
+        sent.insert(sent.end(), more.begin(), more.end());
+    };
+    append(ToData({0xC3, 0xC3, 0xC7}));
+    append({ToCommand(0xA7), ToCommand(0x20), ToCommand(0x60)});
+    append(ToData({0x24}));
+    append(ToData(frame));
+    append(ToData(link::kResetFrame));
+    append({ToCommand(0x60)});
+    append(ToData({0x67}));
+    append({ToCommand(0xA8)});
+    append(ToData({0xFF, 0xED, 0x02}));
+    return sent;
+}
+
+// The protocol's own pauses in a transfer with a reader that answers: 100, 100, setting mode
+// 2 x 20, 100, 150 + 50 taking the line, 500, 150, 100 after the frame, 500 in the reset, 3000,
+// 150 handing back, 100, 500 in the keyboard reset.
+constexpr std::chrono::milliseconds kFixedPauses = 5540ms;
+
+std::size_t Count(const std::vector<DriverCall>& calls, DriverOp op, std::uint16_t port) {
+    return std::ranges::count_if(
+        calls, [&](const DriverCall& call) { return call.op == op && call.port == port; });
+}
+
+TEST(EepromTransferTest, ReadPutsTheRequestOnTheWireAndTakesTheEeprom) {
+    ReaderHarness h;
+    image::ConfigImage expected = EditedImage();
+    expected[image::kImageSize] = h.image[image::kImageSize] = 0x77;
+
+    EXPECT_TRUE(h.transfer.ReadFromEeprom());
+
+    EXPECT_THAT(h.controller.writtenBytes(), ElementsAreArray(CleanTransfer(link::kReadRequest)));
+    EXPECT_EQ(h.image, expected) << "the spare element is not the reader's";
+    EXPECT_EQ(h.controller.reader().eeprom(), EepromOf(EditedImage()));
+    EXPECT_THAT(h.window.calls, ElementsAre("DisableAllBtn", "ShowConfigImage", "EnableAllBtn"));
+
+    // Only the pauses and the poll passes take time. Every access but the direct read of the
+    // command byte is polled once, except the lights byte: the acknowledgement of 0xED is left
+    // unread, so it waits out the 20 ms poll time-out, four passes.
+    const auto& calls = h.controller.transcript();
+    const std::size_t passes = Count(calls, DriverOp::kRead, link::kStatusPort);
+    EXPECT_EQ(passes, Count(calls, DriverOp::kWrite, link::kDataPort) +
+                          Count(calls, DriverOp::kWrite, link::kStatusPort) +
+                          Count(calls, DriverOp::kRead, link::kDataPort) - 1 + 3);
+    EXPECT_EQ(h.pump.now(), kFixedPauses + 5ms * passes);
+}
+
+TEST(EepromTransferTest, WriteSendsThePreparedImageWithAFreshChecksum) {
+    ReaderHarness h;
+    h.image[126] = h.image[127] = 0;
+    h.window.controlsToImage = [&h] { h.image[6] = 0x1C; };
+    image::ConfigImage expected = image::FactoryImage();
+    expected[6] = 0x1C;
+    image::ComputeChecksum(expected);
+
+    EXPECT_TRUE(h.transfer.WriteToEeprom());
+
+    EXPECT_THAT(h.controller.writtenBytes(),
+                ElementsAreArray(CleanTransfer(link::WriteFrame(EepromOf(expected)))));
+    EXPECT_EQ(h.controller.reader().eeprom(), EepromOf(expected));
+    EXPECT_EQ(h.image, expected);
+    EXPECT_THAT(h.window.calls, ElementsAre("PreWriteConsistency", "ControlsToImage",
+                                            "DisableAllBtn", "EnableAllBtn"));
+}
+
+enum class Transfer { kRead, kWrite };
+
+struct FaultCase {
+    std::string name;
+    Transfer transfer;
+    link::SimulatedFaults faults;
+    // Status panel texts in order, a text repeated at once shown once.
+    std::vector<std::string> status;
+    std::string keyboard;  // the panel's final text
+    std::string mouse;
+    // Buttons disabled and enabled again.
+    bool exchanged;
+    // The driver writes, so the controller can be seen handed back.
+    bool driverWrites;
+    // Leading image bytes that now hold the reader's; after a write, whether the EEPROM took it.
+    std::size_t bytesRead = 0;
+    bool eepromWritten = false;
+    std::function<void(ReaderHarness&)> arrange = nullptr;
+};
+
+void PrintTo(const FaultCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+std::vector<std::string> Collapsed(const std::vector<std::string>& texts) {
+    std::vector<std::string> collapsed;
+    std::ranges::unique_copy(texts, std::back_inserter(collapsed));
+    return collapsed;
+}
+
+std::string Final(const std::vector<std::string>& texts) {
+    return texts.empty() ? "" : texts.back();
+}
+
+class TransferFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(TransferFaultTest, EndsWithPanelsButtonsAndControllerAsExpected) {
+    const FaultCase& row = GetParam();
+    ReaderHarness h(row.faults);
+    if (row.arrange) {
+        row.arrange(h);
+    }
+    const link::SimulatedReader::Eeprom before = h.controller.reader().eeprom();
+
+    EXPECT_TRUE(row.transfer == Transfer::kRead ? h.transfer.ReadFromEeprom()
+                                                : h.transfer.WriteToEeprom());
+
+    EXPECT_THAT(Collapsed(h.panels.status), ElementsAreArray(row.status));
+    EXPECT_EQ(Final(h.panels.keyboard), row.keyboard);
+    EXPECT_EQ(Final(h.panels.mouse), row.mouse);
+    const auto buttons = std::ranges::count(h.window.calls, "DisableAllBtn") +
+                         std::ranges::count(h.window.calls, "EnableAllBtn");
+    EXPECT_EQ(buttons, row.exchanged ? 2 : 0);
+    EXPECT_FALSE(h.transfer.running());
+
+    if (row.driverWrites) {
+        const std::vector<PortByte> sent = h.controller.writtenBytes();
+        ASSERT_GE(sent.size(), 6u);
+        EXPECT_THAT(std::vector(sent.end() - 6, sent.end()),
+                    ElementsAre(ToCommand(0x60), PortByte{0x60, 0x67}, ToCommand(0xA8),
+                                PortByte{0x60, 0xFF}, PortByte{0x60, 0xED}, PortByte{0x60, 0x02}));
+        EXPECT_EQ(h.controller.commandByte(), 0x67);
+        EXPECT_TRUE(h.controller.mousePortEnabled());
+    }
+
+    if (row.transfer == Transfer::kRead) {
+        image::ConfigImage expected = image::FactoryImage();
+        std::copy_n(before.begin(), row.bytesRead, expected.begin());
+        EXPECT_EQ(h.image, expected);
+        EXPECT_EQ(h.controller.reader().eeprom(), before);
+    } else {
+        EXPECT_EQ(h.controller.reader().eeprom(), row.eepromWritten ? EepromOf(h.image) : before);
+    }
+}
+
+const std::string kEmpty;
+const std::string kProgramError = "Program error.";
+const std::string kSettingModeOk = "Enter setting mode successfully";
+const std::string kSettingModeFailed = "Enter setting mode failed";
+const std::string kResponseOk = "Reader response OK";
+const std::string kReceiving = "Receiving....";
+const std::string kResetFail = "Reader reset fail";
+const std::string kLineError = "Disable keyboard and mouse error";
+
+link::SimulatedFaults Faults(std::function<void(link::SimulatedFaults&)> set) {
+    link::SimulatedFaults faults;
+    set(faults);
+    return faults;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TransferFaultTest,
+    ::testing::Values(
+        FaultCase{"CleanRead",
+                  Transfer::kRead,
+                  {},
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  128},
+        FaultCase{"CleanWrite",
+                  Transfer::kWrite,
+                  {},
+                  {kEmpty, kSettingModeOk, "Downloading....", "Write EEPROM OK"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  0,
+                  true},
+        // The keyboard stays "Disable" from the failed attempt to enable it again.
+        FaultCase{"NoAnswer",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.silent = true; }),
+                  {kEmpty, kSettingModeFailed, kResetFail, kLineError},
+                  "Disable",
+                  "Enable",
+                  false,
+                  true},
+        FaultCase{
+            "NakRead",
+            Transfer::kRead,
+            Faults([](auto& f) { f.nakEveryFrame = true; }),
+            {kEmpty, kSettingModeOk, "Reader response error", "Read EEPROM error", kResetFail},
+            "Enable",
+            "Enable",
+            true,
+            true},
+        FaultCase{"NakWrite",
+                  Transfer::kWrite,
+                  Faults([](auto& f) { f.nakEveryFrame = true; }),
+                  {kEmpty, kSettingModeOk, "Downloading....", "Write EEPROM error", kResetFail},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true},
+        // The data replace the image before the check byte is compared.
+        FaultCase{
+            "WrongCheckByte",
+            Transfer::kRead,
+            Faults([](auto& f) { f.corruptReplyCheck = true; }),
+            {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "LRC error", "Read EEPROM error"},
+            "Enable",
+            "Enable",
+            true,
+            true,
+            128},
+        FaultCase{"WrongCheckByteAndChecksum",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.corruptReplyCheck = true; }),
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "LRC error",
+                   "Read EEPROM error", "EEPROM data error"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  128,
+                  false,
+                  [](ReaderHarness& h) { h.controller.reader().setEeprom(link::Descending()); }},
+        FaultCase{"ShortReplyFrame",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.replyLength = 0x40; }),
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK",
+                   "EEPROM data error"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  64},
+        // 255 data bytes: the longest frame, taken off the line whole, and none into the image.
+        FaultCase{"ReplyFrameLongerThanTheImage",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.replyLength = 0xFF; }),
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM error"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true},
+        FaultCase{"BytesBeforeTheReplyFrame",
+                  Transfer::kRead,
+                  Faults([](auto& f) {
+                      f.beforeReplyFrame = {0x06, 0xFE, 0x21};
+                  }),
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  128},
+        // Every access waits out the poll time-out and then goes ahead.
+        FaultCase{"ControllerStuckBusy",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.stuckBusy = true; }),
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  128},
+        FaultCase{"FailingReads",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.failingReads = {link::CallFault{}}; }),
+                  {kEmpty, kSettingModeFailed, kResetFail, kLineError},
+                  "Disable",
+                  "Enable",
+                  false,
+                  true},
+        FaultCase{
+            "FailingWrites",
+            Transfer::kRead,
+            Faults([](auto& f) { f.failingWrites = {link::CallFault{}}; }),
+            {kEmpty, kProgramError, kSettingModeFailed, kProgramError, kLineError, kProgramError},
+            "Disable",
+            "",
+            false,
+            false},
+        FaultCase{
+            "DriverCannotBeOpened",
+            Transfer::kWrite,
+            Faults([](auto& f) { f.openFails = true; }),
+            {kEmpty, kProgramError, kSettingModeFailed, kProgramError, kLineError, kProgramError},
+            "Disable",
+            "",
+            false,
+            false},
+        // The second pass still runs and the reader is in setting mode, but the result is failure.
+        FaultCase{"FirstSettingModeUnanswered",
+                  Transfer::kRead,
+                  Faults(
+                      [](auto& f) {
+                          f.lostReplies = {{link::ReaderRequest::kSettingMode, {}, 1, 1}};
+                      }),
+                  {kEmpty, kSettingModeFailed, kResponseOk, kReceiving, "Read EEPROM OK"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  128},
+        FaultCase{"ResetUnanswered",
+                  Transfer::kRead,
+                  Faults([](auto& f) { f.lostReplies = {{link::ReaderRequest::kResetReader}}; }),
+                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK", kResetFail},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  128},
+        // Taking the line hands back what it took: command byte, keyboard, mouse port.
+        FaultCase{"MousePortCannotBeDisabled",
+                  Transfer::kRead,
+                  Faults(
+                      [](auto& f) {
+                          f.failingWrites = {{link::kStatusPort, 0xA7}};
+                      }),
+                  {kEmpty, kProgramError, kSettingModeOk, kProgramError, kLineError},
+                  "Enable",
+                  "Enable",
+                  false,
+                  true},
+        // A setting changed while the line was being taken breaks the checksum: nothing is sent.
+        FaultCase{"ChecksumBrokenWhileTakingTheLine",
+                  Transfer::kWrite,
+                  {},
+                  {kEmpty, kSettingModeOk, "EEPROM data error"},
+                  "Enable",
+                  "Enable",
+                  true,
+                  true,
+                  0,
+                  false,
+                  [](ReaderHarness& h) { h.pump.postAt(150ms, [&h] { h.image[2] ^= 0x08; }); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
+    ReaderHarness h;
+    std::vector<bool> started;
+    std::vector<bool> running;
+    const auto request = [&](bool (EepromTransfer::*transfer)()) {
+        started.push_back((h.transfer.*transfer)());
+        running.push_back(h.transfer.running());
+    };
+    // Before the buttons are disabled, and while the frame is exchanged.
+    h.pump.postAt(150ms, [&] { request(&EepromTransfer::ReadFromEeprom); });
+    h.pump.postAt(1500ms, [&] { request(&EepromTransfer::ReadFromEeprom); });
+    h.pump.postAt(1600ms, [&] { request(&EepromTransfer::WriteToEeprom); });
+
+    EXPECT_TRUE(h.transfer.ReadFromEeprom());
+
+    EXPECT_THAT(started, ElementsAre(false, false, false));
+    EXPECT_THAT(running, ElementsAre(true, true, true));
+    EXPECT_FALSE(h.transfer.running());
+    EXPECT_EQ(h.image, EditedImage());
+    EXPECT_EQ(Count(h.controller.transcript(), DriverOp::kWrite, link::kStatusPort), 6u)
+        << "one transfer's controller commands only";
+    EXPECT_TRUE(h.transfer.ReadFromEeprom()) << "a transfer can run once the last has ended";
+}
+
+}  // namespace
+}  // namespace talverk::reader

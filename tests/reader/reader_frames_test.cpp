@@ -1,0 +1,72 @@
+#include "reader/reader_frames.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "link/simulated_frames.hpp"
+#include "reader/reader_harness.hpp"
+
+namespace talverk::reader {
+namespace {
+
+using namespace std::chrono_literals;
+using fakes::ReaderHarness;
+using link::Bytes;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+Bytes SentToTheLine(const link::SimulatedController& controller) {
+    Bytes sent;
+    for (const auto& [port, byte] : controller.writtenBytes()) {
+        if (port == link::kDataPort) {
+            sent.push_back(byte);
+        }
+    }
+    return sent;
+}
+
+TEST(ReaderFramesTest, RefusedByteStaysOutOfTheFrameAndItsCheckByte) {
+    ReaderHarness h({.failingWrites = {{link::kDataPort, 0x3C, 1, 1}}});
+    h.image.fill(0);
+    h.image[10] = 0x3C;
+    ReaderFrames frames(h.ports, h.image);
+
+    EXPECT_FALSE(frames.WriteEepromFrame());
+
+    Bytes expected{0xC2, 0x01, 0x80};
+    expected.resize(expected.size() + 127, 0x00);
+    expected.push_back(0x81);
+    EXPECT_THAT(SentToTheLine(h.controller), ElementsAreArray(expected));
+    EXPECT_THAT(h.panels.status,
+                ElementsAre("Downloading....", "Program error.", "Write EEPROM error"));
+}
+
+TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
+    ReaderHarness h({.failingWrites = {{link::kDataPort, link::kSettingMode, 1, 1}}});
+    ReaderFrames frames(h.ports, h.image);
+
+    EXPECT_FALSE(frames.EnterSettingMode());
+
+    EXPECT_THAT(SentToTheLine(h.controller), ElementsAre());
+    EXPECT_THAT(h.panels.status, ElementsAre("Program error.", "Enter setting mode failed"));
+    EXPECT_FALSE(h.controller.reader().inSettingMode());
+}
+
+TEST(ReaderFramesTest, ResetWhoseCheckByteIsRefusedGivesUpWithoutWaiting) {
+    ReaderHarness h({.failingWrites = {{link::kDataPort, link::kResetFrame.back(), 1, 1}}});
+    ReaderFrames frames(h.ports, h.image);
+
+    EXPECT_FALSE(frames.ResetReader());
+
+    EXPECT_THAT(SentToTheLine(h.controller),
+                ElementsAreArray(Bytes(link::kResetFrame.begin(), link::kResetFrame.end() - 1)));
+    EXPECT_THAT(h.panels.status, ElementsAre("Program error."));
+    EXPECT_THAT(h.panels.keyboard, ElementsAre());
+    EXPECT_EQ(h.pump.now(), 6 * 5ms) << "one poll pass per byte, no pause and no reply wait";
+}
+
+}  // namespace
+}  // namespace talverk::reader

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+#include "link/link_timers.hpp"
+#include "link/port_access.hpp"
+#include "link/recording_status_panels.hpp"
+#include "link/simulated_controller.hpp"
+#include "link/virtual_clock_pump.hpp"
+#include "reader/eeprom_transfer.hpp"
+#include "reader/transfer_window.hpp"
+
+namespace talverk::reader::fakes {
+
+// A sound image that differs from the factory one in even and odd bytes and in the unused tail.
+inline image::ConfigImage EditedImage() {
+    image::ConfigImage edited = image::FactoryImage();
+    edited[2] ^= 0x08;
+    edited[6] = 0x1C;
+    edited[7] = 0x12;
+    edited[50] = 0x33;
+    edited[110] = 0x5A;
+    image::ComputeChecksum(edited);
+    return edited;
+}
+
+inline link::SimulatedReader::Eeprom EepromOf(const image::ConfigImage& image) {
+    link::SimulatedReader::Eeprom eeprom{};
+    std::copy_n(image.begin(), eeprom.size(), eeprom.begin());
+    return eeprom;
+}
+
+// Every call a transfer made of its window, in order.
+class RecordingWindow final : public TransferWindow {
+  public:
+    std::vector<std::string> calls;
+    std::function<void()> controlsToImage;
+
+    void DisableAllBtn() override { calls.emplace_back("DisableAllBtn"); }
+    void EnableAllBtn() override { calls.emplace_back("EnableAllBtn"); }
+    void ShowConfigImage() override { calls.emplace_back("ShowConfigImage"); }
+    void PreWriteConsistency() override { calls.emplace_back("PreWriteConsistency"); }
+    void ControlsToImage() override {
+        calls.emplace_back("ControlsToImage");
+        if (controlsToImage) {
+            controlsToImage();
+        }
+    }
+};
+
+// A window on the factory image, after start-up, and the reader holding the edited image, all on
+// the virtual clock. Panel records start after the driver was opened.
+struct ReaderHarness {
+    explicit ReaderHarness(link::SimulatedFaults faults = {}) {
+        controller.setFaults(std::move(faults));
+        ports.OpenPortDriver();
+        panels = {};
+    }
+
+    link::VirtualClockPump pump;
+    link::LinkTimers timers{pump};
+    link::SimulatedController controller{EepromOf(EditedImage())};
+    link::fakes::RecordingStatusPanels panels;
+    link::PortAccess ports{controller, pump, timers, panels};
+    image::ConfigImage image = image::FactoryImage();
+    RecordingWindow window;
+    EepromTransfer transfer{ports, image, window};
+};
+
+}  // namespace talverk::reader::fakes
