@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "form/control_lists.hpp"
+#include "form/control_catalogue.hpp"
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
 #include "keys/alt_mode_text.hpp"

@@ -1,0 +1,23 @@
+#include "form/key_box.hpp"
+
+namespace talverk::form {
+
+void KeyBox::keyPress(std::uint8_t keyCode, std::uint8_t modifiers) {
+    if (enabled() && keyPressHandler_) {
+        keyPressHandler_(keyCode, modifiers);
+    }
+}
+
+void KeyBox::keyRelease(std::uint8_t keyCode, std::uint8_t modifiers) {
+    if (enabled() && keyReleaseHandler_) {
+        keyReleaseHandler_(keyCode, modifiers);
+    }
+}
+
+void KeyBox::doubleClick() {
+    if (enabled()) {
+        Run(doubleClickHandler_);
+    }
+}
+
+}  // namespace talverk::form

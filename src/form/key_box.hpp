@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "form/text_control.hpp"
+
+namespace talverk::form {
+
+// A read-only box in which key presses are captured instead of typed. Key events carry a Windows
+// virtual-key code and the modifier state (bit 0 Shift, bit 1 Ctrl, bit 2 Alt).
+class KeyBox final : public TextControl {
+  public:
+    using KeyHandler = std::function<void(std::uint8_t keyCode, std::uint8_t modifiers)>;
+
+    using TextControl::TextControl;
+
+    // What the user does; a disabled box receives none of it, as in the window.
+    void keyPress(std::uint8_t keyCode, std::uint8_t modifiers);
+    void keyRelease(std::uint8_t keyCode, std::uint8_t modifiers);
+    void doubleClick();
+
+    void onKeyPress(KeyHandler handler) { keyPressHandler_ = std::move(handler); }
+    void onKeyRelease(KeyHandler handler) { keyReleaseHandler_ = std::move(handler); }
+    void onDoubleClick(Handler handler) { doubleClickHandler_ = std::move(handler); }
+    void onFocusGained(Handler handler) { focusHandler_ = std::move(handler); }
+
+  private:
+    void focusGained() override { Run(focusHandler_); }
+
+    KeyHandler keyPressHandler_;
+    KeyHandler keyReleaseHandler_;
+    Handler doubleClickHandler_;
+    Handler focusHandler_;
+};
+
+}  // namespace talverk::form

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "form/control.hpp"
+#include "link/status_panels.hpp"
+
+namespace talverk::form {
+
+// The status bar: fixed label panels beside the four value panels that every operation reports
+// through.
+class StatusPanelBar final : public Control, public link::StatusPanels {
+  public:
+    using Control::Control;
+
+    const std::string& status() const { return status_; }
+    const std::string& fileName() const { return fileName_; }
+    const std::string& keyboardStatus() const { return keyboardStatus_; }
+    const std::string& mouseStatus() const { return mouseStatus_; }
+
+    void ShowStatus(std::string_view text) override { show(status_, text); }
+    void ShowFileName(std::string_view text) override { show(fileName_, text); }
+    void ShowKeyboardStatus(std::string_view text) override { show(keyboardStatus_, text); }
+    void ShowMouseStatus(std::string_view text) override { show(mouseStatus_, text); }
+
+  private:
+    void show(std::string& panel, std::string_view text);
+
+    std::string status_;
+    std::string fileName_;
+    std::string keyboardStatus_;
+    std::string mouseStatus_;
+};
+
+}  // namespace talverk::form

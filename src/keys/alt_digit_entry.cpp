@@ -1,0 +1,37 @@
+#include "keys/alt_digit_entry.hpp"
+
+#include "keys/scan_code_table.hpp"
+
+namespace talverk::keys {
+
+void AltDigitEntry::collect(std::uint8_t keyCode) {
+    digits_[count_] = KeypadDigitChar(keyCode);
+    if (count_ < kMaxDigits) {
+        ++count_;
+    } else {
+        ClearAltDigits();
+    }
+}
+
+std::uint8_t AltDigitEntry::AltDigitsToByte() {
+    int value = 0;
+    for (int position = 0; position < kMaxDigits; ++position) {
+        const bool gap =
+            position == 0 ? digits_[0] == 0 : digits_[position - 1] == 0 && digits_[position] != 0;
+        if (gap) {
+            return 0;
+        }
+        if (digits_[position] != 0) {
+            value = value * 10 + (digits_[position] - '0');
+        }
+    }
+    ClearAltDigits();
+    return value > 0xFF ? 0 : static_cast<std::uint8_t>(value);
+}
+
+void AltDigitEntry::ClearAltDigits() {
+    digits_ = {};
+    count_ = 0;
+}
+
+}  // namespace talverk::keys

@@ -1,0 +1,147 @@
+#include "editor/connect_key_boxes.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keys/key_events.hpp"
+#include "window_harness.hpp"
+
+namespace talverk::editor {
+namespace {
+
+using image::Sequence;
+using keys::fakes::KeyEvent;
+using keys::fakes::Press;
+using keys::fakes::Release;
+using Bytes = std::array<std::uint8_t, image::kSequenceLength>;
+
+class ConnectKeyBoxesTest : public testing::Test, protected fakes::WindowHarness {};
+
+// The preamble typed key by key from an empty buffer: bytes and text after each line.
+TEST_F(ConnectKeyBoxesTest, WorkedSequenceInThePreambleBox) {
+    constexpr std::uint8_t kShift = 16, kCtrl = 17, kEnter = 13, kA = 65, kB = 66, kZ = 90;
+    constexpr std::uint8_t kOne = 49, kF1 = 112;
+    const struct {
+        const char* action;
+        std::vector<KeyEvent> events;
+        Bytes bytes;
+        const char* text;
+    } lines[] = {
+        {"press Shift", {Press(kShift, 1)}, {0x12}, "[SHF]"},
+        {"press A", {Press(kA, 1)}, {0x12, 0x1C}, "[SHF]A"},
+        {"release A", {Release(kA, 1)}, {0x12, 0x1C}, "[SHF]A"},
+        {"press B with Shift held", {Press(kB, 1)}, {0x12, 0x9C, 0xB2}, "[SHF][A][B]"},
+        {"release B, release Shift",
+         {Release(kB, 1), Release(kShift, 0)},
+         {0x12, 0x9C, 0xB2},
+         "[SHF][A][B]"},
+        {"press Enter", {Press(kEnter)}, {0x12, 0x9C, 0xB2, 0x5A}, "[SHF][A][B][ENT]"},
+        {"press Ctrl", {Press(kCtrl, 2)}, {0x12, 0x9C, 0xB2, 0x5A, 0x14}, "[SHF][A][B][ENT][Ctl]"},
+        {"release Ctrl", {Release(kCtrl, 0)}, {0x12, 0x9C, 0xB2, 0x5A}, "[SHF][A][B][ENT]"},
+        {"hold Z",
+         {Press(kZ), Press(kZ), Press(kZ)},
+         {0x12, 0x9C, 0xB2, 0x5A, 0x1A},
+         "[SHF][A][B][ENT]Z"},
+        {"press 1", {Press(kOne)}, {0x12, 0x9C, 0xB2, 0x5A, 0x1A, 0x16}, "[SHF][A][B][ENT]Z1"},
+        {"press any further key",
+         {Press(kF1)},
+         {0x12, 0x9C, 0xB2, 0x5A, 0x1A, 0x16},
+         "[SHF][A][B][ENT]Z1"},
+    };
+    form.PreambleCheck.setChecked(true);
+    ASSERT_TRUE(form.PreambleText.hasFocus());
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.action);
+        keys::fakes::Send(form.PreambleText, line.events);
+        EXPECT_EQ(sequences.buffer(Sequence::kPreamble).bytes, line.bytes);
+        EXPECT_EQ(form.PreambleText.text(), line.text);
+    }
+}
+
+TEST_F(ConnectKeyBoxesTest, EverySequenceBoxCapturesIntoItsOwnBuffer) {
+    for (std::size_t track = 0; track < form::kTrackCount; ++track) {
+        form.PrefixCheck[track].setChecked(true);
+        form.SuffixCheck[track].setChecked(true);
+    }
+    form.PostambleCheck.setChecked(true);
+    std::uint8_t keyCode = 65;
+    auto type = [&](form::KeyBox& box) {
+        box.keyPress(keyCode, 0);
+        box.keyRelease(keyCode, 0);
+        ++keyCode;
+    };
+    for (std::size_t track = 0; track < form::kTrackCount; ++track) {
+        type(form.PrefixText[track]);
+        type(form.SuffixText[track]);
+    }
+    type(form.PostambleText);
+
+    EXPECT_EQ(sequences.buffer(Sequence::kPrefixTK1).bytes[0], 0x1C);  // A
+    EXPECT_EQ(sequences.buffer(Sequence::kSuffixTK1).bytes[0], 0x32);  // B
+    EXPECT_EQ(sequences.buffer(Sequence::kSuffixTK3).bytes[0], 0x2B);  // F
+    EXPECT_EQ(form.PostambleText.text(), "G");
+    EXPECT_EQ(sequences.buffer(Sequence::kPreamble).bytes[0], 0);
+
+    form.SuffixText[2].doubleClick();
+    EXPECT_EQ(form.SuffixText[2].text(), "");
+    EXPECT_EQ(sequences.buffer(Sequence::kSuffixTK3).bytes[0], 0);
+}
+
+TEST_F(ConnectKeyBoxesTest, SwitchedOffBoxesTakeNoKeys) {
+    form.PrefixText[0].keyPress(65, 0);
+    form.CRCodeText.keyPress(65, 0);
+    EXPECT_EQ(sequences.buffer(Sequence::kPrefixTK1).bytes[0], 0);
+    EXPECT_EQ(sequences.CRCodeValue(), 0);
+}
+
+TEST_F(ConnectKeyBoxesTest, SingleKeyBoxesReachTheirFields) {
+    form.CRCodeText.setEnabled(true);
+    form.ExpDateSeparatorText.setEnabled(true);
+    form.SetKeyText.setEnabled(true);
+
+    form.CRCodeText.keyPress(65, 1);
+    form.ExpDateSeparatorText.keyPress(189, 0);
+    form.SetKeyText.keyPress(13, 0);
+    EXPECT_EQ(form.CRCodeText.text(), "[SHF][A]");
+    EXPECT_EQ(image[93], 0x9C);
+    EXPECT_EQ(form.ExpDateSeparatorText.text(), "-");
+    EXPECT_EQ(sequences.SeparatorValue(), 0x4E);
+    EXPECT_EQ(form.SetKeyText.text(), "[ENT]");
+    EXPECT_EQ(image[90], 0x5A);
+
+    form.CRCodeText.doubleClick();
+    form.SetKeyText.doubleClick();
+    EXPECT_EQ(form.CRCodeText.text(), "");
+    EXPECT_EQ(sequences.CRCodeValue(), 0);
+    EXPECT_EQ(form.SetKeyText.text(), "");
+    EXPECT_EQ(image[90], 0);
+    EXPECT_EQ(form.ExpDateSeparatorText.text(), "-");
+}
+
+TEST_F(ConnectKeyBoxesTest, AltModeLocksTheCountryAndEmptiesAllButTheSendKey) {
+    form.SetKeyText.setText("[ENT]");
+    form.CRCodeText.setText("[ENT]");
+    form.PrefixCheck[0].setChecked(true);
+    form.PrefixText[0].keyPress(65, 0);
+
+    sequences.SetAltMode(true);
+    EXPECT_FALSE(form.CountryCombo.enabled());
+    EXPECT_EQ(form.PrefixText[0].text(), "");
+    EXPECT_EQ(form.CRCodeText.text(), "");
+    EXPECT_EQ(form.SetKeyText.text(), "[ENT]");
+
+    form.PrefixText[0].keyPress(18, 4);
+    form.PrefixText[0].keyRelease(97, 4);
+    form.PrefixText[0].keyRelease(96, 4);
+    form.PrefixText[0].keyRelease(18, 0);
+    EXPECT_EQ(form.PrefixText[0].text(), "\n");
+
+    sequences.SetAltMode(false);
+    EXPECT_TRUE(form.CountryCombo.enabled());
+}
+
+}  // namespace
+}  // namespace talverk::editor
