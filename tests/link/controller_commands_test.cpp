@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "link/link_harness.hpp"
+#include "support/named_rows.hpp"
 
 namespace talverk::link {
 namespace {
@@ -20,14 +21,7 @@ using fakes::ScriptedPortDriver;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Table rows print as their names, so a failure and its CTest entry say which row it is.
-template <typename Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using Refusals = std::vector<std::pair<ScriptedPortDriver::Access, int>>;
 using Answers = std::vector<std::pair<ScriptedPortDriver::Access, std::vector<std::uint8_t>>>;

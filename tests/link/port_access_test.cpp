@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/link_harness.hpp"
+#include "support/named_rows.hpp"
 
 namespace talverk::link {
 namespace {
@@ -18,14 +19,7 @@ using fakes::LinkHarness;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Table rows print as their names, so a failure and its CTest entry say which row it is.
-template <typename Row>
-requires requires(const Row& row) {
-    row.name;
-}
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 struct ReadCase {
     std::string name;
