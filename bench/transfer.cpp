@@ -1,5 +1,7 @@
 // A full Read and a full Write against the simulated reader on the real-time pump, each measured
-// against the least time the protocol allows and for the processor time it burns.
+// against the least time the protocol allows and for the processor time it burns: once with the
+// simulated controller in this process, once through the port helper (talverk-portd beside this
+// program, on its simulated backend), whose wall time may exceed the first by at most 5 %.
 //
 // The bound: the simulated reader answers at once, so a transfer can take no less than its fixed
 // pauses plus its poll passes. Every port access starts with poll passes of one status read and
@@ -18,6 +20,7 @@
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/blocking_pump.hpp"
+#include "link/helper_port_driver.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
@@ -51,6 +54,8 @@ class CountingDriver final : public link::PortDriver {
     bool writeByte(std::uint16_t port, std::uint8_t value) override {
         return inner_.writeByte(port, value);
     }
+    bool beginExclusive() override { return inner_.beginExclusive(); }
+    void endExclusive() override { inner_.endExclusive(); }
 
     long statusReads = 0;
 
@@ -68,19 +73,24 @@ class LastStatus final : public link::StatusPanels {
     std::string status;
 };
 
-Milliseconds ProcessorTime() {
+Milliseconds ProcessorTime(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     const auto time = [](const timeval& t) {
         return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
     };
     return time(usage.ru_utime) + time(usage.ru_stime);
 }
 
-// Runs one transfer and prints its figures; true when it ended with `success` in the Status panel.
+struct Run {
+    Milliseconds wall;
+    bool ok;  // ended with the transfer's success message
+};
+
+// Runs one transfer and prints its figures.
 template <typename Transfer>
-bool Measure(const char* name, Transfer transfer, CountingDriver& driver, const LastStatus& panels,
-             std::string_view success) {
+Run Measure(const std::string& name, Transfer transfer, CountingDriver& driver,
+            const LastStatus& panels, std::string_view success) {
     driver.statusReads = 0;
     const Milliseconds processorBefore = ProcessorTime();
     const auto start = std::chrono::steady_clock::now();
@@ -89,11 +99,49 @@ bool Measure(const char* name, Transfer transfer, CountingDriver& driver, const 
     const Milliseconds processor = ProcessorTime() - processorBefore;
     const Milliseconds bound = kFixedPauses + kPollPass * driver.statusReads;
     std::printf(
-        "%-5s  wall %7.1f ms  bound %7.1f ms (%ld poll passes)  ratio %.4f  CPU %6.1f ms "
+        "%-22s  wall %7.1f ms  bound %7.1f ms (%ld poll passes)  ratio %.4f  CPU %6.1f ms "
         "(%.2f %% of wall)  status \"%s\"\n",
-        name, wall.count(), bound.count(), driver.statusReads, wall / bound, processor.count(),
-        100.0 * processor / wall, panels.status.c_str());
-    return panels.status == success;
+        name.c_str(), wall.count(), bound.count(), driver.statusReads, wall / bound,
+        processor.count(), 100.0 * processor / wall, panels.status.c_str());
+    return {wall, panels.status == success};
+}
+
+struct Pair {
+    Run read;
+    Run write;
+};
+
+// A Read, then a Write of an edited image, through `inner`.
+Pair Transfers(const std::string& where, link::PortDriver& inner) {
+    CountingDriver driver(inner);
+    link::BlockingPump pump;
+    link::LinkTimers timers(pump);
+    LastStatus panels;
+    link::PortAccess ports(driver, pump, timers, panels);
+    ports.OpenPortDriver();
+    image::ConfigImage image{};
+    reader::NoControls window;
+    reader::EepromTransfer transfer(ports, image, window);
+
+    const Run read = Measure(
+        "Read  " + where, [&] { transfer.ReadFromEeprom(); }, driver, panels,
+        reader::kReadEepromOk);
+    image[2] ^= 0x08;
+    image::ComputeChecksum(image);
+    const Run write = Measure(
+        "Write " + where, [&] { transfer.WriteToEeprom(); }, driver, panels,
+        reader::kWriteEepromOk);
+    return {read, write};
+}
+
+bool WithinTarget(const char* name, const Run& inProcess, const Run& viaHelper) {
+    constexpr double kTargetPercent = 5.0;
+    const double extra = 100.0 * (viaHelper.wall / inProcess.wall - 1.0);
+    const bool within = extra <= kTargetPercent;
+    std::printf(
+        "%-5s via the helper: %+.2f %% wall time over in process (target at most %+.0f %%): %s\n",
+        name, extra, kTargetPercent, within ? "met" : "MISSED");
+    return within;
 }
 
 }  // namespace
@@ -104,22 +152,17 @@ int main() {
     std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
     link::SimulatedController controller(eeprom);
     controller.setRecording(false);
-    CountingDriver driver(controller);
+    const Pair inProcess = Transfers("in process", controller);
 
-    link::BlockingPump pump;
-    link::LinkTimers timers(pump);
-    LastStatus panels;
-    link::PortAccess ports(driver, pump, timers, panels);
-    ports.OpenPortDriver();
-    image::ConfigImage image{};
-    reader::NoControls window;
-    reader::EepromTransfer transfer(ports, image, window);
+    link::HelperPortDriver helper({link::FindPortHelper(), true});
+    const Pair viaHelper = Transfers("via the helper", helper);
+    helper.close();
+    std::printf("The helper's own CPU over both transfers: %.1f ms\n",
+                ProcessorTime(RUSAGE_CHILDREN).count());
 
-    const bool read = Measure(
-        "Read", [&] { transfer.ReadFromEeprom(); }, driver, panels, reader::kReadEepromOk);
-    image[2] ^= 0x08;
-    image::ComputeChecksum(image);
-    const bool write = Measure(
-        "Write", [&] { transfer.WriteToEeprom(); }, driver, panels, reader::kWriteEepromOk);
-    return read && write ? 0 : 1;
+    const bool read = WithinTarget("Read", inProcess.read, viaHelper.read);
+    const bool write = WithinTarget("Write", inProcess.write, viaHelper.write);
+    const bool ok =
+        inProcess.read.ok && inProcess.write.ok && viaHelper.read.ok && viaHelper.write.ok;
+    return ok && read && write ? 0 : 1;
 }

@@ -15,7 +15,7 @@
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/hardware_port_driver.hpp"
+#include "link/helper_port_driver.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
@@ -126,13 +126,21 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
                 << std::generic_category().message(lock.error()) << '\n';
             return kExitFailed;
     }
-    link::HardwarePortDriver driver(platform.portDevice);
+    link::HelperPortDriver driver(platform.portHelper);
     if (!driver.open()) {
-        err << "talverk-cli: " << driver.openFailureMessage() << '\n';
+        err << "talverk-cli: " << driver.failureMessage() << '\n';
         return kExitFailed;
     }
-    Session session(driver, pump, err);
-    return work(session);
+    int result = kExitOk;
+    {
+        Session session(driver, pump, err);
+        result = work(session);
+    }
+    // The controller could not be taken from the kernel: say why.
+    if (const std::string why = driver.failureMessage(); !why.empty()) {
+        err << "talverk-cli: " << why << '\n';
+    }
+    return result;
 }
 
 int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,

@@ -5,6 +5,7 @@
 
 #include "link/controller_lock.hpp"
 #include "link/event_pump.hpp"
+#include "link/helper_port_driver.hpp"
 #include "link/simulated_faults.hpp"
 
 namespace talverk::cli {
@@ -16,7 +17,8 @@ struct TransferPlatform {
     link::EventPump* pump = nullptr;
     // Of the simulated reader.
     link::SimulatedFaults simulatedFaults{};
-    std::filesystem::path portDevice = "/dev/port";
+    // The port helper through which a reader on this PC's controller is reached.
+    link::HelperLaunch portHelper{};
     std::filesystem::path controllerLock = link::kControllerLockPath;
 };
 

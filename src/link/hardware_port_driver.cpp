@@ -4,25 +4,36 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+#include "link/reader_wire.hpp"
 
 namespace talverk::link {
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint8_t kInterrupts = kKeyboardInterrupt | kMouseInterrupt;
+// A PC without an 8042 reads 0xFF from the ports where it would sit.
+constexpr std::uint8_t kFloatingBus = 0xFF;
+// The controller's own poll time-out, in passes of a millisecond.
+constexpr int kBusyPasses = 20;
 
 bool IsControllerPort(std::uint16_t port) {
     return port == kDataPort || port == kStatusPort;
 }
 
-// The lockdown file lists the modes and brackets the selected one: "none [integrity]
-// confidentiality".
+// The lockdown file lists the modes and brackets the selected one: "[none] integrity
+// confidentiality". A kernel without the file has no lockdown.
 bool KernelLockedDown(const std::filesystem::path& lockdownFile) {
     std::ifstream file(lockdownFile);
     const std::string state{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    return state.find("[integrity]") != std::string::npos ||
-           state.find("[confidentiality]") != std::string::npos;
+    return state.find('[') != std::string::npos && state.find("[none]") == std::string::npos;
 }
 
 }  // namespace
@@ -58,6 +69,10 @@ std::string DescribeOpenFailure(const OpenFailure& failure, const std::filesyste
             return prefix +
                    "the kernel is locked down and refuses port access even to root; boot without "
                    "lockdown (secure boot off) to use a real reader.";
+        case OpenFailureCause::NoController:
+            return prefix +
+                   "no keyboard controller answers at ports 0x60 and 0x64 (the status reads "
+                   "0xFF); the reader needs a PC with a PS/2 keyboard controller.";
         case OpenFailureCause::Other:
             return prefix + "cannot open " + device.string() + ": " +
                    std::generic_category().message(failure.error) + ".";
@@ -65,9 +80,8 @@ std::string DescribeOpenFailure(const OpenFailure& failure, const std::filesyste
     return {};
 }
 
-HardwarePortDriver::HardwarePortDriver(std::filesystem::path device,
-                                       std::filesystem::path lockdownFile)
-    : device_(std::move(device)), lockdownFile_(std::move(lockdownFile)) {}
+HardwarePortDriver::HardwarePortDriver(HardwarePaths paths)
+    : paths_(std::move(paths)), serio_(paths_.sysfsRoot) {}
 
 HardwarePortDriver::~HardwarePortDriver() {
     close();
@@ -77,9 +91,17 @@ bool HardwarePortDriver::open() {
     if (fd_ >= 0) {
         return true;
     }
-    fd_ = ::open(device_.c_str(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(paths_.device.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {
-        openFailure_ = ClassifyOpenFailure(errno, lockdownFile_);
+        openFailure_ = ClassifyOpenFailure(errno, paths_.lockdownFile);
+        return false;
+    }
+    const std::optional<std::uint8_t> status = readRaw(kStatusPort);
+    if (!status || *status == kFloatingBus) {
+        openFailure_ = status ? OpenFailure{OpenFailureCause::NoController, 0}
+                              : OpenFailure{OpenFailureCause::Other, errno};
+        ::close(fd_);
+        fd_ = -1;
         return false;
     }
     openFailure_.reset();
@@ -87,6 +109,7 @@ bool HardwarePortDriver::open() {
 }
 
 void HardwarePortDriver::close() {
+    endExclusive();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
@@ -97,6 +120,59 @@ std::optional<std::uint8_t> HardwarePortDriver::readByte(std::uint16_t port) {
     if (fd_ < 0 || !IsControllerPort(port)) {
         return std::nullopt;
     }
+    return readRaw(port);
+}
+
+bool HardwarePortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
+    if (fd_ < 0 || !IsControllerPort(port)) {
+        return false;
+    }
+    const bool masked = exclusive_ && commandByte_.setsCommandByte(port);
+    if (!writeRaw(port, masked ? static_cast<std::uint8_t>(value & ~kInterrupts) : value)) {
+        return false;
+    }
+    commandByte_.observe(port, value);
+    return true;
+}
+
+bool HardwarePortDriver::beginExclusive() {
+    if (fd_ < 0 || exclusive_) {
+        return true;
+    }
+    if (!serio_.detach()) {
+        exclusiveFailure_ =
+            "Cannot take the keyboard controller from the kernel: " + serio_.failure() + ".";
+        return false;
+    }
+    if (!put(kStatusPort, kWriteCommandByte) || !put(kDataPort, kTransferCommandByte)) {
+        exclusiveFailure_ =
+            "Cannot take the keyboard controller from the kernel: its command "
+            "byte cannot be written.";
+        serio_.reattach();
+        return false;
+    }
+    exclusiveFailure_.clear();
+    exclusive_ = true;
+    return true;
+}
+
+void HardwarePortDriver::endExclusive() {
+    if (!exclusive_) {
+        return;
+    }
+    exclusive_ = false;
+    // The controller as the kernel's drivers expect to find it: interrupts on, mouse port open.
+    put(kStatusPort, kWriteCommandByte);
+    put(kDataPort, kRestoredCommandByte);
+    put(kStatusPort, kEnableMousePort);
+    serio_.reattach();
+}
+
+std::string HardwarePortDriver::failureMessage() const {
+    return openFailure_ ? DescribeOpenFailure(*openFailure_, paths_.device) : exclusiveFailure_;
+}
+
+std::optional<std::uint8_t> HardwarePortDriver::readRaw(std::uint16_t port) {
     std::uint8_t value = 0;
     ssize_t count = 0;
     do {
@@ -108,10 +184,7 @@ std::optional<std::uint8_t> HardwarePortDriver::readByte(std::uint16_t port) {
     return value;
 }
 
-bool HardwarePortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
-    if (fd_ < 0 || !IsControllerPort(port)) {
-        return false;
-    }
+bool HardwarePortDriver::writeRaw(std::uint16_t port, std::uint8_t value) {
     ssize_t count = 0;
     do {
         count = ::pwrite(fd_, &value, 1, port);
@@ -119,8 +192,19 @@ bool HardwarePortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
     return count == 1;
 }
 
-std::string HardwarePortDriver::openFailureMessage() const {
-    return openFailure_ ? DescribeOpenFailure(*openFailure_, device_) : std::string{};
+bool HardwarePortDriver::put(std::uint16_t port, std::uint8_t value) {
+    for (int pass = 0; pass < kBusyPasses; ++pass) {
+        const std::optional<std::uint8_t> status = readRaw(kStatusPort);
+        if (!status || (*status & kInputFull) == 0) {
+            break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    if (!writeRaw(port, value)) {
+        return false;
+    }
+    commandByte_.observe(port, value);
+    return true;
 }
 
 }  // namespace talverk::link

@@ -40,6 +40,7 @@ class PortAccess {
     // the caller.
     std::uint8_t WaitForReply(std::initializer_list<std::uint8_t> expected);
 
+    PortDriver& driver() { return driver_; }
     EventPump& pump() { return pump_; }
     LinkTimers& timers() { return timers_; }
     StatusPanels& panels() { return panels_; }

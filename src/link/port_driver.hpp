@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace talverk::link {
 
@@ -16,9 +17,22 @@ class PortDriver {
 
     // Opening an already open driver succeeds.
     virtual bool open() = 0;
+    // Ends exclusive use first when it is held.
     virtual void close() = 0;
     virtual std::optional<std::uint8_t> readByte(std::uint16_t port) = 0;
     virtual bool writeByte(std::uint16_t port, std::uint8_t value) = 0;
+
+    // The operating system's keyboard driver takes every byte the controller receives while the
+    // keyboard interrupt is on. From a successful begin to the end the controller is this driver's
+    // alone; at the end the operating system gets its keyboard and mouse back. False, with nothing
+    // taken, when the controller cannot be taken. A driver that is not open reaches no controller:
+    // it has nothing to take, and succeeds. Beginning while it is held changes nothing.
+    virtual bool beginExclusive() = 0;
+    virtual void endExclusive() = 0;
+
+    // Why the last open() or beginExclusive() failed, in words for the user; empty when it
+    // succeeded or the driver cannot tell.
+    virtual std::string failureMessage() const { return {}; }
 };
 
 }  // namespace talverk::link

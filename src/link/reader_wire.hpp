@@ -44,6 +44,10 @@ inline constexpr std::uint8_t kReadCommandByte = 0x20;
 inline constexpr std::uint8_t kWriteCommandByte = 0x60;
 inline constexpr std::uint8_t kTransferCommandByte = 0x24;
 inline constexpr std::uint8_t kRestoredCommandByte = 0x67;
+// Command byte bits: the controller raises an interrupt for each byte from the keyboard line, or
+// from the mouse port.
+inline constexpr std::uint8_t kKeyboardInterrupt = 0x01;
+inline constexpr std::uint8_t kMouseInterrupt = 0x02;
 
 // Status byte bits.
 inline constexpr std::uint8_t kOutputFull = 0x01;

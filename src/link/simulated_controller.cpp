@@ -44,6 +44,7 @@ bool SimulatedController::open() {
 }
 
 void SimulatedController::close() {
+    endExclusive();
     open_ = false;
     record({DriverOp::kClose, 0, 0, true});
 }
@@ -70,12 +71,30 @@ bool SimulatedController::writeByte(std::uint16_t port, std::uint8_t value) {
     if (!ok) {
         return false;
     }
+    const bool setsCommandByte = commandByteWatch_.setsCommandByte(port);
+    commandByteWatch_.observe(port, value);
     if (port == kStatusPort) {
         receiveCommand(value);
+    } else if (setsCommandByte) {
+        commandByte_ = value;
     } else {
         receiveData(value);
     }
     return true;
+}
+
+bool SimulatedController::beginExclusive() {
+    const bool ok = !faults_.exclusiveRefused;
+    exclusive_ = exclusive_ || ok;
+    record({DriverOp::kBeginExclusive, 0, 0, ok});
+    return ok;
+}
+
+void SimulatedController::endExclusive() {
+    if (exclusive_) {
+        exclusive_ = false;
+        record({DriverOp::kEndExclusive, 0, 0, true});
+    }
 }
 
 void SimulatedController::setFaults(SimulatedFaults faults) {
@@ -108,7 +127,6 @@ std::uint8_t SimulatedController::peek(std::uint16_t port) const {
 }
 
 void SimulatedController::receiveCommand(std::uint8_t command) {
-    commandByteNext_ = false;
     switch (command) {
         case kDisableMousePort:
             mousePortEnabled_ = false;
@@ -117,23 +135,15 @@ void SimulatedController::receiveCommand(std::uint8_t command) {
             mousePortEnabled_ = true;
             break;
         case kReadCommandByte:
-            output_.push_back(commandByte_);
-            break;
-        case kWriteCommandByte:
-            commandByteNext_ = true;
+            deliver({commandByte_});
             break;
         default:
-            // No transfer uses the other controller commands.
+            // No transfer uses the other controller commands; 0x60 is followed by the watch.
             break;
     }
 }
 
 void SimulatedController::receiveData(std::uint8_t value) {
-    if (commandByteNext_) {
-        commandByteNext_ = false;
-        commandByte_ = value;
-        return;
-    }
     if (faults_.silent) {
         return;
     }
@@ -153,7 +163,15 @@ void SimulatedController::receiveData(std::uint8_t value) {
             bytes.erase(lost);
         }
     }
-    output_.insert(output_.end(), bytes.begin(), bytes.end());
+    deliver(bytes);
+}
+
+void SimulatedController::deliver(const std::vector<std::uint8_t>& bytes) {
+    if ((commandByte_ & kKeyboardInterrupt) != 0 && !exclusive_) {
+        operatingSystemBytes_.insert(operatingSystemBytes_.end(), bytes.begin(), bytes.end());
+    } else {
+        output_.insert(output_.end(), bytes.begin(), bytes.end());
+    }
 }
 
 void SimulatedController::record(const DriverCall& call) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "link/command_byte_watch.hpp"
 #include "link/port_driver.hpp"
 #include "link/reader_wire.hpp"
 #include "link/simulated_faults.hpp"
@@ -13,10 +14,10 @@
 
 namespace talverk::link {
 
-enum class DriverOp { kOpen, kClose, kRead, kWrite };
+enum class DriverOp { kOpen, kClose, kRead, kWrite, kBeginExclusive, kEndExclusive };
 
-// One call the driver received. A read carries the byte it gave, a write the byte offered; open
-// and close carry port 0 and value 0.
+// One call the driver received. A read carries the byte it gave, a write the byte offered; the
+// others carry port 0 and value 0.
 struct DriverCall {
     DriverOp op;
     std::uint16_t port;
@@ -32,6 +33,10 @@ using PortByte = std::pair<std::uint16_t, std::uint8_t>;
 // driver interface as the hardware. It models what the transfers rely on: status bits 0 and 1, an
 // output queue for the host, the command byte and the mouse port. The reader answers at once, so
 // the controller is never busy unless told to be.
+//
+// It also models the operating system's keyboard driver: while the command byte has the keyboard
+// interrupt on and nobody holds exclusive use, every byte for the host goes to that driver instead
+// of the output queue.
 class SimulatedController final : public PortDriver {
   public:
     explicit SimulatedController(const SimulatedReader::Eeprom& eeprom) : reader_(eeprom) {}
@@ -40,6 +45,8 @@ class SimulatedController final : public PortDriver {
     void close() override;
     std::optional<std::uint8_t> readByte(std::uint16_t port) override;
     bool writeByte(std::uint16_t port, std::uint8_t value) override;
+    bool beginExclusive() override;
+    void endExclusive() override;
 
     const SimulatedFaults& faults() const { return faults_; }
     // The calls and answers that `first` and `count` refer to are counted from here on.
@@ -49,6 +56,9 @@ class SimulatedController final : public PortDriver {
     const SimulatedReader& reader() const { return reader_; }
     std::uint8_t commandByte() const { return commandByte_; }
     bool mousePortEnabled() const { return mousePortEnabled_; }
+    bool exclusive() const { return exclusive_; }
+    // The bytes for the host that the operating system took, in order.
+    const std::vector<std::uint8_t>& operatingSystemBytes() const { return operatingSystemBytes_; }
 
     const std::vector<DriverCall>& transcript() const { return transcript_; }
     // The bytes that reached the controller, in order; failed writes left out.
@@ -62,6 +72,8 @@ class SimulatedController final : public PortDriver {
     std::uint8_t peek(std::uint16_t port) const;
     void receiveCommand(std::uint8_t command);
     void receiveData(std::uint8_t value);
+    // Bytes for the host, to whoever takes them.
+    void deliver(const std::vector<std::uint8_t>& bytes);
     void record(const DriverCall& call);
 
     SimulatedReader reader_;
@@ -77,8 +89,10 @@ class SimulatedController final : public PortDriver {
     std::uint8_t dataPort_ = 0;
     // The value a PC's firmware leaves behind.
     std::uint8_t commandByte_ = kRestoredCommandByte;
-    bool commandByteNext_ = false;
+    CommandByteWatch commandByteWatch_;
     bool mousePortEnabled_ = true;
+    bool exclusive_ = false;
+    std::vector<std::uint8_t> operatingSystemBytes_;
 
     std::vector<DriverCall> transcript_;
     bool recording_ = true;

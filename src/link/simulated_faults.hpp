@@ -47,6 +47,8 @@ struct LostReply {
 // Everything the simulated controller and reader can do wrong; the default does nothing wrong.
 struct SimulatedFaults {
     bool openFails = false;
+    // The controller cannot be taken from the operating system.
+    bool exclusiveRefused = false;
     std::vector<CallFault> failingReads{};
     std::vector<CallFault> failingWrites{};
     // Status bit 1 stays set; writes land all the same.

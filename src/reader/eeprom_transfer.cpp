@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "image/checksum.hpp"
+#include "link/exclusive_use.hpp"
 #include "reader/reader_messages.hpp"
 
 namespace talverk::reader {
@@ -27,7 +28,15 @@ bool EepromTransfer::runAlone(void (EepromTransfer::*sequence)()) {
         return false;
     }
     running_ = true;
-    (this->*sequence)();
+    {
+        // Otherwise the operating system's keyboard driver takes the replies meant for us.
+        const link::ExclusiveUse controller(ports_.driver());
+        if (controller.held()) {
+            (this->*sequence)();
+        } else {
+            ports_.panels().ShowStatus(link::kProgramError);
+        }
+    }
     running_ = false;
     return true;
 }

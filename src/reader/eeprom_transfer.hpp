@@ -11,7 +11,9 @@ namespace talverk::reader {
 // The two end-to-end exchanges with the reader: take the keyboard line from the PC, exchange one
 // frame, reset the reader, hand the line back and reset the PC keyboard, with the protocol's
 // pauses between the steps. Every step pumps events, so a request can arrive while one runs; only
-// one transfer runs at a time.
+// one transfer runs at a time. Each holds exclusive use of the controller from its first port
+// access to the end of the keyboard reset; when that cannot be had it touches no port and ends
+// with "Program error." in the Status panel.
 class EepromTransfer {
   public:
     EepromTransfer(link::PortAccess& ports, image::ConfigImage& image, TransferWindow& window);

@@ -37,8 +37,9 @@ std::string ReadBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Transfers run on a virtual clock. The port device is a path that does not exist, so not even a
-// test that leaves out --simulated-reader can reach the machine's controller.
+// Transfers run on a virtual clock. The port helper is a path that does not exist, started directly
+// as a simulated one would be, so not even a test that leaves out --simulated-reader can reach the
+// machine's controller; the tests of the helper itself run it with its simulated backend.
 class TransferCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,7 +47,7 @@ class TransferCommandsTest : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         platform_.pump = &pump_;
-        platform_.portDevice = dir_ / "no-port-device";
+        platform_.portHelper = {dir_ / "no-port-helper", true};
         platform_.controllerLock = dir_ / "controller.lock";
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -161,7 +162,7 @@ TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }
 
-TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndThePortDevice) {
+TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
     {
         const link::ControllerLock other(platform_.controllerLock);
         ASSERT_TRUE(other.held());
@@ -171,8 +172,22 @@ TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndThePortDevice) {
     }
     const CliRun run = Cli({"read", dir_ / "out.bin"});
     EXPECT_EQ(run.exit, kExitFailed);
-    EXPECT_THAT(run.err, HasSubstr(platform_.portDevice.string() + " does not exist"));
+    EXPECT_EQ(run.err, "talverk-cli: cannot start the port helper " +
+                           (dir_ / "no-port-helper").string() + ": No such file or directory.\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+}
+
+TEST_F(TransferCommandsTest, RealReaderGoesThroughTheHelper) {
+    platform_.portHelper = {TALVERK_PORTD_PATH, true};
+
+    const CliRun write = Cli({"write", data_ / "edited.bin"});
+    EXPECT_EQ(write.exit, kExitOk) << write.err;
+    EXPECT_EQ(write.out, "Verified\n");
+
+    const CliRun read = Cli({"read", dir_ / "out.bin"});
+    EXPECT_EQ(read.exit, kExitOk) << read.err;
+    EXPECT_EQ(ReadBytes(dir_ / "out.bin"), ReadBytes(data_ / "factory.bin"))
+        << "each run has a helper of its own, whose simulated reader starts from the factory";
 }
 
 }  // namespace

@@ -9,13 +9,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "link/sysfs_tree.hpp"
 
 namespace talverk::link {
 namespace {
 
+using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Every driver here works on files in a temporary folder; none ever opens the real port device.
 class HardwarePortDriverTest : public ::testing::Test {
@@ -26,6 +32,7 @@ class HardwarePortDriverTest : public ::testing::Test {
         folder_ = pattern;
         device_ = folder_ / "port";
         lockdown_ = folder_ / "lockdown";
+        sysfs_.emplace(folder_ / "sys");
         for (int offset = 0; offset < 0x70; ++offset) {
             original_.push_back(static_cast<char>(offset ^ 0xA5));
         }
@@ -43,14 +50,17 @@ class HardwarePortDriverTest : public ::testing::Test {
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
+    HardwarePaths Paths() const { return {device_, lockdown_, sysfs_->root()}; }
+
     std::filesystem::path folder_;
     std::filesystem::path device_;
     std::filesystem::path lockdown_;
+    std::optional<fakes::SysfsTree> sysfs_;
     std::string original_;
 };
 
 TEST_F(HardwarePortDriverTest, PortNumberIsTheOffset) {
-    HardwarePortDriver driver(device_, lockdown_);
+    HardwarePortDriver driver(Paths());
     ASSERT_TRUE(driver.open());
 
     EXPECT_EQ(driver.readByte(0x60), 0x60 ^ 0xA5);
@@ -64,7 +74,7 @@ TEST_F(HardwarePortDriverTest, PortNumberIsTheOffset) {
 }
 
 TEST_F(HardwarePortDriverTest, OtherPortsNeverReachTheDevice) {
-    HardwarePortDriver driver(device_, lockdown_);
+    HardwarePortDriver driver(Paths());
     ASSERT_TRUE(driver.open());
     for (const std::uint16_t port : {0x00, 0x61, 0x63, 0x65, 0x70, 0x3F8}) {
         SCOPED_TRACE(port);
@@ -76,7 +86,7 @@ TEST_F(HardwarePortDriverTest, OtherPortsNeverReachTheDevice) {
 }
 
 TEST_F(HardwarePortDriverTest, AccessNeedsAnOpenDriver) {
-    HardwarePortDriver driver(device_, lockdown_);
+    HardwarePortDriver driver(Paths());
     EXPECT_EQ(driver.readByte(0x60), std::nullopt);
     EXPECT_FALSE(driver.writeByte(0x60, 0x01));
 
@@ -91,22 +101,87 @@ TEST_F(HardwarePortDriverTest, AccessNeedsAnOpenDriver) {
 }
 
 TEST_F(HardwarePortDriverTest, FailedOpenNamesTheCause) {
-    HardwarePortDriver missing(folder_ / "absent", lockdown_);
+    HardwarePortDriver missing({folder_ / "absent", lockdown_, sysfs_->root()});
     EXPECT_FALSE(missing.open());
     ASSERT_TRUE(missing.openFailure().has_value());
     EXPECT_EQ(missing.openFailure()->cause, OpenFailureCause::NoDevice);
-    EXPECT_THAT(missing.openFailureMessage(), HasSubstr((folder_ / "absent").string()));
+    EXPECT_THAT(missing.failureMessage(), HasSubstr((folder_ / "absent").string()));
 
     // A folder cannot be opened for writing: a cause of no particular kind, told by its errno text.
-    HardwarePortDriver folder(folder_, lockdown_);
+    HardwarePortDriver folder({folder_, lockdown_, sysfs_->root()});
     EXPECT_FALSE(folder.open());
     EXPECT_EQ(folder.openFailure(), (OpenFailure{OpenFailureCause::Other, EISDIR}));
-    EXPECT_THAT(folder.openFailureMessage(), HasSubstr("Is a directory"));
+    EXPECT_THAT(folder.failureMessage(), HasSubstr("Is a directory"));
 
-    HardwarePortDriver present(device_, lockdown_);
+    HardwarePortDriver present(Paths());
     EXPECT_TRUE(present.open());
     EXPECT_EQ(present.openFailure(), std::nullopt);
-    EXPECT_EQ(present.openFailureMessage(), "");
+    EXPECT_EQ(present.failureMessage(), "");
+}
+
+TEST_F(HardwarePortDriverTest, NoControllerWhereTheStatusReadsFF) {
+    original_[0x64] = static_cast<char>(0xFF);
+    Write(device_, original_);
+    HardwarePortDriver driver(Paths());
+
+    EXPECT_FALSE(driver.open());
+    EXPECT_EQ(driver.openFailure(), (OpenFailure{OpenFailureCause::NoController, 0}));
+    EXPECT_THAT(driver.failureMessage(), HasSubstr("status reads 0xFF"));
+    EXPECT_EQ(driver.readByte(0x60), std::nullopt) << "the device is closed again";
+}
+
+// The port device is a plain file here, so each offset holds the last byte written to that port.
+TEST_F(HardwarePortDriverTest, ExclusiveUseTakesThePortsAndKeepsInterruptsOff) {
+    sysfs_->addPort("serio0");
+    sysfs_->addPort("serio1", "psmouse");
+    sysfs_->watch(device_);
+    HardwarePortDriver driver(Paths());
+    ASSERT_TRUE(driver.open());
+    const auto at = [this](std::uint16_t port) {
+        return static_cast<std::uint8_t>(DeviceContent()[port]);
+    };
+
+    ASSERT_TRUE(driver.beginExclusive());
+    EXPECT_THAT(sysfs_->writes(), ElementsAre("serio0/bind_mode", "serio0/drvctl",
+                                              "serio1/bind_mode", "serio1/drvctl", "port"));
+    EXPECT_EQ(at(0x64), 0x60);
+    EXPECT_EQ(at(0x60), 0x24) << "the transfer's command byte: no interrupts";
+
+    EXPECT_TRUE(driver.writeByte(0x64, 0x60));
+    EXPECT_TRUE(driver.writeByte(0x60, 0x67));
+    EXPECT_EQ(at(0x60), 0x64) << "a command byte goes out without its interrupt bits";
+    EXPECT_TRUE(driver.writeByte(0x60, 0xC3));
+    EXPECT_EQ(at(0x60), 0xC3) << "other bytes go out as they are";
+
+    driver.endExclusive();
+    EXPECT_THAT(sysfs_->writes(), ElementsAre("port", "serio0/bind_mode", "serio0/drvctl",
+                                              "serio1/bind_mode", "serio1/drvctl"));
+    EXPECT_EQ(at(0x60), 0x67);
+    EXPECT_EQ(at(0x64), 0xA8) << "the mouse port open again";
+    EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "rescan");
+    EXPECT_EQ(sysfs_->attribute("serio1", "bind_mode"), "auto");
+
+    EXPECT_TRUE(driver.writeByte(0x64, 0x60));
+    EXPECT_TRUE(driver.writeByte(0x60, 0x67));
+    EXPECT_EQ(at(0x60), 0x67) << "after the end the bytes go out unchanged";
+}
+
+TEST_F(HardwarePortDriverTest, ExclusiveUseThatCannotBeHadTouchesNoPort) {
+    sysfs_->addPort("serio0");
+    sysfs_->refuseDrvctl("serio0");
+    sysfs_->watch(device_);
+    HardwarePortDriver driver(Paths());
+
+    EXPECT_TRUE(driver.beginExclusive()) << "a closed driver has nothing to take";
+    EXPECT_THAT(sysfs_->writes(), ElementsAre());
+
+    ASSERT_TRUE(driver.open());
+    EXPECT_FALSE(driver.beginExclusive());
+    EXPECT_THAT(driver.failureMessage(), HasSubstr("serio0/drvctl"));
+    EXPECT_THAT(sysfs_->writes(), Not(Contains("port")));
+    EXPECT_EQ(sysfs_->attribute("serio0", "bind_mode"), "auto");
+    driver.close();
+    EXPECT_EQ(DeviceContent(), original_);
 }
 
 struct ClassifyRow {
@@ -128,6 +203,7 @@ TEST_F(HardwarePortDriverTest, RefusalUnderLockdownIsNotAPermissionProblem) {
          "boot without lockdown"},
         {EACCES, "none integrity [confidentiality]\n", OpenFailureCause::KernelLockdown,
          "boot without lockdown"},
+        {EPERM, "", OpenFailureCause::PermissionDenied, "run as root"},
         {EBUSY, "none [integrity] confidentiality\n", OpenFailureCause::Other, "busy"},
     };
     for (const ClassifyRow& row : rows) {

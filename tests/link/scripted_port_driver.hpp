@@ -92,6 +92,10 @@ class ScriptedPortDriver final : public PortDriver {
         return true;
     }
 
+    // The controller tests run below the transfers, which take the controller for themselves.
+    bool beginExclusive() override { return true; }
+    void endExclusive() override {}
+
   private:
     static std::string Hex(unsigned value) {
         char text[8];

@@ -21,6 +21,10 @@ static const char* OpName(DriverOp op) {
             return "read";
         case DriverOp::kWrite:
             return "write";
+        case DriverOp::kBeginExclusive:
+            return "begin exclusive";
+        case DriverOp::kEndExclusive:
+            return "end exclusive";
     }
     return "?";
 }
@@ -36,9 +40,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
+// The tests talk to the controller as a transfer does: with exclusive use, so that the bytes for
+// the host reach them rather than the operating system.
 class SimulatedControllerTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_TRUE(controller_.open()); }
+    void SetUp() override {
+        ASSERT_TRUE(controller_.open());
+        ASSERT_TRUE(controller_.beginExclusive());
+    }
 
     void Write(std::uint16_t port, const Bytes& bytes) {
         for (const std::uint8_t byte : bytes) {
@@ -163,20 +172,23 @@ TEST_F(SimulatedControllerTest, RecordsEveryCallInOrder) {
 
     EXPECT_THAT(controller_.transcript(),
                 ElementsAre(DriverCall{DriverOp::kOpen, 0, 0, true},
+                            DriverCall{DriverOp::kBeginExclusive, 0, 0, true},
                             DriverCall{DriverOp::kWrite, 0x60, 0xC3, true},
                             DriverCall{DriverOp::kRead, 0x64, 0x01, true},
                             DriverCall{DriverOp::kRead, 0x60, 0xFE, true},
                             DriverCall{DriverOp::kWrite, 0x80, 0x01, false},
+                            DriverCall{DriverOp::kEndExclusive, 0, 0, true},
                             DriverCall{DriverOp::kClose, 0, 0, true},
                             DriverCall{DriverOp::kRead, 0x64, 0, false}));
     EXPECT_THAT(controller_.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
 }
 
 // The driver calls below, each shown in the expected outcome as + (done) or - (failed):
-// open, write 0xA7, three writes 0xC8, write 0xC3, read the status, then four reads of the data
-// port, which hold 0xFA, 0xFA, 0xFA, 0xFE once every write has landed.
+// open, begin exclusive use, write 0xA7, three writes 0xC8, write 0xC3, read the status, then four
+// reads of the data port, which hold 0xFA, 0xFA, 0xFA, 0xFE once every write has landed.
 std::string RunDriverScript(SimulatedController& controller) {
     controller.open();
+    controller.beginExclusive();
     controller.writeByte(kStatusPort, 0xA7);
     for (int i = 0; i < 3; ++i) {
         controller.writeByte(kDataPort, 0xC8);
@@ -215,22 +227,26 @@ TEST_P(SimulatedDriverFaultTest, FailsTheNamedCalls) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SimulatedDriverFaultTest,
     ::testing::Values(
-        DriverFaultCase{"None", {}, "+ + +++ + + ++++"},
-        DriverFaultCase{"OpenFails", {.openFails = true}, "- - --- - - ----"},
-        DriverFaultCase{"EveryWrite", {.failingWrites = {{}}}, "+ - --- - + ++++"},
+        DriverFaultCase{"None", {}, "+ + + +++ + + ++++"},
+        // A closed driver has nothing to take from the operating system.
+        DriverFaultCase{"OpenFails", {.openFails = true}, "- + - --- - - ----"},
+        DriverFaultCase{"ExclusiveRefused", {.exclusiveRefused = true}, "+ - + +++ + + ++++"},
+        DriverFaultCase{"EveryWrite", {.failingWrites = {{}}}, "+ + - --- - + ++++"},
         DriverFaultCase{"TheA7Write",
                         {.failingWrites = {{.port = kStatusPort, .value = 0xA7}}},
-                        "+ - +++ + + ++++"},
+                        "+ + - +++ + + ++++"},
+        DriverFaultCase{"ThreeC8Writes",
+                        {.failingWrites = {{.value = 0xC8, .count = 3}}},
+                        "+ + + --- + + ++++"},
         DriverFaultCase{
-            "ThreeC8Writes", {.failingWrites = {{.value = 0xC8, .count = 3}}}, "+ + --- + + ++++"},
+            "SecondWriteOnly", {.failingWrites = {{.first = 2, .count = 1}}}, "+ + + -++ + + ++++"},
         DriverFaultCase{
-            "SecondWriteOnly", {.failingWrites = {{.first = 2, .count = 1}}}, "+ + -++ + + ++++"},
-        DriverFaultCase{"FromFourthWriteOn", {.failingWrites = {{.first = 4}}}, "+ + ++- - + ++++"},
-        DriverFaultCase{"EveryRead", {.failingReads = {{}}}, "+ + +++ + - ----"},
+            "FromFourthWriteOn", {.failingWrites = {{.first = 4}}}, "+ + + ++- - + ++++"},
+        DriverFaultCase{"EveryRead", {.failingReads = {{}}}, "+ + + +++ + - ----"},
         DriverFaultCase{
-            "StatusReads", {.failingReads = {{.port = kStatusPort}}}, "+ + +++ + - ++++"},
+            "StatusReads", {.failingReads = {{.port = kStatusPort}}}, "+ + + +++ + - ++++"},
         DriverFaultCase{
-            "ReadThatGivesFE", {.failingReads = {{.value = 0xFE}}}, "+ + +++ + + +++-"}),
+            "ReadThatGivesFE", {.failingReads = {{.value = 0xFE}}}, "+ + + +++ + + +++-"}),
     [](const auto& info) { return info.param.name; });
 
 struct AnswerFaultCase {
@@ -298,6 +314,37 @@ INSTANTIATE_TEST_SUITE_P(
                         Concat({{0xC3}, kReadRequest}),
                         Concat({{0xFE, 0x06, 0x06, 0xFA}, ReplyFrame(kImage)})}),
     [](const auto& info) { return info.param.name; });
+
+TEST(SimulatedKernelTest, OperatingSystemTakesWhatComesWhileItsInterruptIsOn) {
+    SimulatedController controller{Descending()};
+    ASSERT_TRUE(controller.open());
+    const auto send = [&](std::uint16_t port, std::uint8_t byte) {
+        EXPECT_TRUE(controller.writeByte(port, byte));
+        Bytes host;
+        while ((controller.readByte(kStatusPort).value_or(0) & kOutputFull) != 0) {
+            host.push_back(controller.readByte(kDataPort).value_or(0));
+        }
+        return host;
+    };
+
+    EXPECT_THAT(send(kDataPort, 0xC3), ElementsAre());
+    EXPECT_THAT(send(kStatusPort, 0x20), ElementsAre());
+    EXPECT_THAT(controller.operatingSystemBytes(), ElementsAre(0xFE, 0x67));
+    EXPECT_TRUE(controller.reader().inSettingMode()) << "the reader heard the host all the same";
+
+    // Command byte 0x24 turns the keyboard interrupt off.
+    send(kStatusPort, 0x60);
+    send(kDataPort, 0x24);
+    EXPECT_THAT(send(kDataPort, 0xC7), ElementsAre(0xFE));
+
+    send(kStatusPort, 0x60);
+    send(kDataPort, 0x67);
+    ASSERT_TRUE(controller.beginExclusive());
+    EXPECT_THAT(send(kDataPort, 0xC8), ElementsAre(0xFA));
+    controller.endExclusive();
+    EXPECT_THAT(send(kDataPort, 0xFF), ElementsAre());
+    EXPECT_THAT(controller.operatingSystemBytes(), ElementsAre(0xFE, 0x67, 0xFA, 0xAA));
+}
 
 TEST_F(SimulatedControllerTest, StuckBusyStillTakesWrites) {
     controller_.setFaults({.stuckBusy = true});

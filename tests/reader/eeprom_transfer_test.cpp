@@ -2,16 +2,22 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "link/hardware_port_driver.hpp"
 #include "link/simulated_frames.hpp"
+#include "link/sysfs_tree.hpp"
 #include "reader/reader_harness.hpp"
 
 namespace talverk::reader {
@@ -27,6 +33,7 @@ using link::DriverOp;
 using link::PortByte;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
 
 std::vector<PortByte> ToData(const Bytes& bytes) {
     std::vector<PortByte> sent;
@@ -79,6 +86,10 @@ TEST(EepromTransferTest, ReadPutsTheRequestOnTheWireAndTakesTheEeprom) {
     EXPECT_EQ(h.image, expected) << "the spare element is not the reader's";
     EXPECT_EQ(h.controller.reader().eeprom(), EepromOf(EditedImage()));
     EXPECT_THAT(h.window.calls, ElementsAre("DisableAllBtn", "ShowConfigImage", "EnableAllBtn"));
+    // Exclusive use from before the first port access to after the last.
+    EXPECT_EQ(h.controller.transcript()[1].op, DriverOp::kBeginExclusive);
+    EXPECT_EQ(h.controller.transcript().back().op, DriverOp::kEndExclusive);
+    EXPECT_THAT(h.controller.operatingSystemBytes(), IsEmpty());
 
     // Only the pauses and the poll passes take time. Every access but the direct read of the
     // command byte is polled once, except the lights byte: the acknowledgement of 0xED is left
@@ -164,7 +175,10 @@ TEST_P(TransferFaultTest, EndsWithPanelsButtonsAndControllerAsExpected) {
     EXPECT_EQ(buttons, row.exchanged ? 2 : 0);
     EXPECT_FALSE(h.transfer.running());
 
-    if (row.driverWrites) {
+    EXPECT_FALSE(h.controller.exclusive());
+    if (!row.driverWrites) {
+        EXPECT_THAT(h.controller.writtenBytes(), IsEmpty());
+    } else {
         const std::vector<PortByte> sent = h.controller.writtenBytes();
         ASSERT_GE(sent.size(), 6u);
         EXPECT_THAT(std::vector(sent.end() - 6, sent.end()),
@@ -327,6 +341,15 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             false,
             false},
+        // Nothing is sent while the operating system's keyboard driver would take the replies.
+        FaultCase{"ControllerCannotBeTaken",
+                  Transfer::kWrite,
+                  Faults([](auto& f) { f.exclusiveRefused = true; }),
+                  {kProgramError},
+                  "",
+                  "",
+                  false,
+                  false},
         FaultCase{
             "DriverCannotBeOpened",
             Transfer::kWrite,
@@ -383,6 +406,87 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   [](ReaderHarness& h) { h.pump.postAt(150ms, [&h] { h.image[2] ^= 0x08; }); }}),
     [](const auto& info) { return info.param.name; });
+
+// Passes everything on but exclusive use, as a driver of old did.
+class WithoutExclusiveUse final : public link::PortDriver {
+  public:
+    explicit WithoutExclusiveUse(link::PortDriver& inner) : inner_(inner) {}
+
+    bool open() override { return inner_.open(); }
+    void close() override { inner_.close(); }
+    std::optional<std::uint8_t> readByte(std::uint16_t port) override {
+        return inner_.readByte(port);
+    }
+    bool writeByte(std::uint16_t port, std::uint8_t value) override {
+        return inner_.writeByte(port, value);
+    }
+    bool beginExclusive() override { return true; }
+    void endExclusive() override {}
+
+  private:
+    link::PortDriver& inner_;
+};
+
+TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
+    link::VirtualClockPump pump;
+    link::LinkTimers timers{pump};
+    link::SimulatedController controller{EepromOf(EditedImage())};
+    WithoutExclusiveUse driver(controller);
+    link::fakes::RecordingStatusPanels panels;
+    link::PortAccess ports{driver, pump, timers, panels};
+    image::ConfigImage image = image::FactoryImage();
+    fakes::RecordingWindow window;
+    EepromTransfer transfer{ports, image, window};
+    ports.OpenPortDriver();
+
+    transfer.ReadFromEeprom();
+
+    // Every reply went to the operating system: setting mode twice, 0xC7, 0xC8 after the time-out,
+    // the reader's reset, the keyboard's reset and lights. So the line was never taken; with
+    // exclusive use the same transfer is ReadPutsTheRequestOnTheWireAndTakesTheEeprom.
+    EXPECT_THAT(controller.operatingSystemBytes(),
+                ElementsAre(0xFE, 0xFE, 0xFE, 0xFA, 0xFA, 0xFA, 0xAA, 0xFA, 0xFA));
+    EXPECT_EQ(panels.status.back(), kLineError);
+    EXPECT_EQ(image, image::FactoryImage());
+}
+
+TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) {
+    namespace fs = std::filesystem;
+    std::string pattern = fs::temp_directory_path() / "talverk-transfer-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    // A plain file for the port device: nothing answers, so the transfer fails.
+    std::ofstream(folder / "port", std::ios::binary) << std::string(0x70, '\0');
+    {
+        link::fakes::SysfsTree sysfs(folder / "sys");
+        sysfs.addPort("serio0");
+        sysfs.addPort("serio1", "psmouse");
+        sysfs.watch(folder / "port");
+        link::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
+        link::VirtualClockPump pump;
+        link::LinkTimers timers{pump};
+        link::fakes::RecordingStatusPanels panels;
+        link::PortAccess ports{driver, pump, timers, panels};
+        image::ConfigImage image = image::FactoryImage();
+        fakes::RecordingWindow window;
+        EepromTransfer transfer{ports, image, window};
+        ASSERT_TRUE(ports.OpenPortDriver());
+
+        transfer.ReadFromEeprom();
+
+        EXPECT_EQ(image, image::FactoryImage());
+        EXPECT_THAT(sysfs.writes(),
+                    ElementsAre("serio0/bind_mode", "serio0/drvctl", "serio1/bind_mode",
+                                "serio1/drvctl", "port", "serio0/bind_mode", "serio0/drvctl",
+                                "serio1/bind_mode", "serio1/drvctl"));
+        for (const std::string port : {"serio0", "serio1"}) {
+            SCOPED_TRACE(port);
+            EXPECT_EQ(sysfs.attribute(port, "bind_mode"), "auto");
+            EXPECT_EQ(sysfs.attribute(port, "drvctl"), "rescan");
+        }
+    }
+    fs::remove_all(folder);
+}
 
 TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
     ReaderHarness h;

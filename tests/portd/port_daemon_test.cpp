@@ -1,0 +1,197 @@
+#include "portd/port_daemon.hpp"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image/default_image.hpp"
+#include "link/helper_port_driver.hpp"
+#include "link/line_reader.hpp"
+#include "link/link_timers.hpp"
+#include "link/port_access.hpp"
+#include "link/recording_status_panels.hpp"
+#include "link/virtual_clock_pump.hpp"
+#include "reader/eeprom_transfer.hpp"
+#include "reader/reader_messages.hpp"
+#include "reader/transfer_window.hpp"
+
+extern char** environ;
+
+namespace talverk::portd {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr const char* kHelper = TALVERK_PORTD_PATH;
+
+// The built helper as its client sees it: requests on its input, responses on its output. Always
+// started with --simulated, or with arguments it refuses, so no test reaches this machine's ports.
+class Helper {
+  public:
+    explicit Helper(std::vector<std::string> args = {"--simulated"}) {
+        int ends[2];
+        int errors[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        EXPECT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+        args.insert(args.begin(), kHelper);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        EXPECT_EQ(::posix_spawn(&pid_, kHelper, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        ::close(errors[1]);
+        client_ = ends[0];
+        errors_ = errors[0];
+        responses_.emplace(client_, 4096);
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    ~Helper() {
+        end();
+        ::close(errors_);
+    }
+
+    pid_t pid() const { return pid_; }
+
+    std::string request(const std::string& line) {
+        const std::string sent = line + '\n';
+        EXPECT_EQ(::send(client_, sent.data(), sent.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(sent.size()));
+        return responses_->next().text;
+    }
+
+    // The client goes away, as one that dies does; the helper's exit status.
+    int end() {
+        if (client_ >= 0) {
+            ::close(client_);
+            client_ = -1;
+        }
+        if (pid_ > 0) {
+            while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+            }
+            pid_ = -1;
+        }
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+
+    // What the helper wrote to its error output; complete once it has ended.
+    std::string errors() const {
+        std::string text;
+        std::array<char, 512> chunk;
+        ssize_t count = 0;
+        while ((count = ::read(errors_, chunk.data(), chunk.size())) > 0) {
+            text.append(chunk.data(), static_cast<std::size_t>(count));
+        }
+        return text;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int client_ = -1;
+    int errors_ = -1;
+    int status_ = 0;
+    std::optional<link::LineReader> responses_;
+};
+
+const std::string kHandedBack =
+    "talverk-portd: the client went away with the keyboard taken; handed it back\n";
+
+TEST(PortDaemonTest, TakesNoPathAndNoOtherOption) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"/dev/port"},
+                                                 {"--simulated", "/tmp/eeprom.bin"},
+                                                 {"--device=/tmp/port"},
+                                                 {"--simulated-eeprom", "/tmp/eeprom.bin"}}) {
+        SCOPED_TRACE(args.front());
+        Helper helper(args);
+        EXPECT_EQ(helper.end(), kExitUsage);
+        EXPECT_EQ(helper.errors(),
+                  "usage: talverk-portd [--simulated]\n"
+                  "Started by talverk-setup and talverk-cli; speaks to them on "
+                  "its standard input and output.\n");
+    }
+}
+
+TEST(PortDaemonTest, RefusesWhatIsNotTheControllerAndKeepsServing) {
+    Helper helper;
+    EXPECT_EQ(helper.request("open"), "ok");
+    EXPECT_EQ(helper.request("read 61"), "refused port 61 is not served; only 60 and 64");
+    EXPECT_EQ(helper.request("write 61 FF"), "refused port 61 is not served; only 60 and 64");
+    EXPECT_EQ(helper.request("inb 60"), "refused malformed request");
+    EXPECT_EQ(helper.request(std::string(5000, 'x')), "refused malformed request");
+    // Ctrl-C and a closed terminal are for the client to weigh.
+    ASSERT_EQ(::kill(helper.pid(), SIGINT), 0);
+    ASSERT_EQ(::kill(helper.pid(), SIGHUP), 0);
+    EXPECT_EQ(helper.request("read 64"), "ok 00");
+    EXPECT_EQ(helper.request("close"), "ok");
+
+    EXPECT_EQ(helper.end(), kExitOk);
+    EXPECT_EQ(helper.errors(), "");
+}
+
+TEST(PortDaemonTest, ClientThatDiesMidTransferGetsTheKeyboardHandedBack) {
+    Helper helper;
+    for (const char* request :
+         {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60", "write 60 24"}) {
+        ASSERT_EQ(helper.request(request), "ok") << request;
+    }
+
+    EXPECT_EQ(helper.end(), kExitOk);
+
+    EXPECT_EQ(helper.errors(), kHandedBack +
+                                   "talverk-portd: simulated wire: begin 64:A7 60:C3 64:60 60:24 "
+                                   "64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
+}
+
+TEST(PortDaemonTest, TerminationHandsBackToo) {
+    Helper helper;
+    ASSERT_EQ(helper.request("open"), "ok");
+    ASSERT_EQ(helper.request("begin"), "ok");
+
+    ASSERT_EQ(::kill(helper.pid(), SIGTERM), 0);
+
+    EXPECT_EQ(helper.end(), kExitOk);
+    EXPECT_THAT(helper.errors(), HasSubstr(kHandedBack));
+}
+
+TEST(PortDaemonTest, TransferThroughTheHelperClient) {
+    link::VirtualClockPump pump;
+    link::LinkTimers timers(pump);
+    link::fakes::RecordingStatusPanels panels;
+    link::HelperPortDriver driver({kHelper, true});
+    link::PortAccess ports(driver, pump, timers, panels);
+    image::ConfigImage image{};
+    reader::NoControls window;
+    reader::EepromTransfer transfer(ports, image, window);
+    ASSERT_TRUE(ports.OpenPortDriver()) << driver.failureMessage();
+
+    EXPECT_TRUE(transfer.ReadFromEeprom());
+
+    EXPECT_EQ(panels.status.back(), reader::kReadEepromOk);
+    EXPECT_EQ(image, image::FactoryImage()) << "the simulated reader holds the factory settings";
+    EXPECT_THAT(panels.keyboard, ElementsAre("Disable", "Enable", "Enable"));
+    driver.close();
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the helper was waited for";
+}
+
+}  // namespace
+}  // namespace talverk::portd

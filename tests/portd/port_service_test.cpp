@@ -1,0 +1,199 @@
+#include "portd/port_service.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "image/default_image.hpp"
+#include "link/hardware_port_driver.hpp"
+#include "link/simulated_controller.hpp"
+#include "link/simulated_frames.hpp"
+#include "link/sysfs_tree.hpp"
+#include "link/virtual_clock_pump.hpp"
+#include "support/named_rows.hpp"
+
+namespace talverk::portd {
+namespace {
+
+namespace fs = std::filesystem;
+using link::PortByte;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+using testing_support::PrintTo;
+
+struct SimulatedService {
+    link::VirtualClockPump pump;
+    link::SimulatedController controller{link::Descending()};
+    PortService service{controller, pump};
+
+    void Run(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            SCOPED_TRACE(line);
+            EXPECT_THAT(service.handle(line), StartsWith("ok"));
+        }
+    }
+};
+
+TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
+    SimulatedService s;
+    const struct {
+        const char* request;
+        const char* response;
+    } exchange[] = {
+        {"read 64", "fail"},
+        {"open", "ok"},
+        {"read 64", "ok 00"},
+        {"read 61", "refused port 61 is not served; only 60 and 64"},
+        {"write 80 01", "refused port 80 is not served; only 60 and 64"},
+        {"write 64 A7 ", "refused malformed request"},
+        {"begin", "ok"},
+        {"write 60 C3", "ok"},
+        {"read 64", "ok 01"},
+        {"read 60", "ok FE"},
+        {"end", "ok"},
+        {"close", "ok"},
+    };
+    for (const auto& step : exchange) {
+        SCOPED_TRACE(step.request);
+        EXPECT_EQ(s.service.handle(step.request), step.response);
+    }
+    EXPECT_THAT(s.controller.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
+    EXPECT_FALSE(s.service.finish()) << "nothing was left taken";
+    EXPECT_THAT(s.controller.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
+}
+
+struct LeftRow {
+    std::string name;
+    std::vector<std::string> requests;  // before the client goes away
+    bool handedBack;
+};
+
+class PortServiceHandBackTest : public ::testing::TestWithParam<LeftRow> {};
+
+TEST_P(PortServiceHandBackTest, HandsBackWhatTheClientLeftTaken) {
+    SimulatedService s;
+    s.Run(GetParam().requests);
+    const std::size_t clientBytes = s.controller.writtenBytes().size();
+
+    EXPECT_EQ(s.service.finish(), GetParam().handedBack);
+
+    const std::vector<PortByte> written = s.controller.writtenBytes();
+    const std::vector<PortByte> after(written.begin() + clientBytes, written.end());
+    if (GetParam().handedBack) {
+        EXPECT_THAT(after,
+                    ElementsAre(PortByte{0x64, 0x60}, PortByte{0x60, 0x67}, PortByte{0x64, 0xA8},
+                                PortByte{0x60, 0xFF}, PortByte{0x60, 0xED}, PortByte{0x60, 0x02}));
+        EXPECT_EQ(s.controller.commandByte(), 0x67);
+        EXPECT_TRUE(s.controller.mousePortEnabled());
+        EXPECT_EQ(s.controller.reader().lights(), 0x02);
+        EXPECT_THAT(s.controller.operatingSystemBytes(), IsEmpty()) << "done under exclusive use";
+    } else {
+        EXPECT_THAT(after, IsEmpty());
+    }
+    EXPECT_FALSE(s.controller.exclusive());
+    EXPECT_EQ(s.controller.transcript().back().op, link::DriverOp::kClose);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, PortServiceHandBackTest,
+    ::testing::Values(
+        LeftRow{"ExclusiveUseHeld", {"open", "begin", "write 64 A7", "write 60 C3"}, true},
+        LeftRow{"TransferCommandByteInForce", {"open", "write 64 60", "write 60 24"}, true},
+        LeftRow{"ClosedWithTheTransferCommandByte",
+                {"open", "begin", "write 64 60", "write 60 24", "close"},
+                true},
+        LeftRow{
+            "CommandByteRestored",
+            {"open", "begin", "write 64 60", "write 60 24", "write 64 60", "write 60 67", "end"},
+            false},
+        LeftRow{"Done", {"open", "begin", "write 64 A7", "end", "close"}, false},
+        LeftRow{"NeverOpened", {}, false}),
+    [](const auto& info) { return info.param.name; });
+
+// The hardware backend on a plain file for the port device and a stand-in for sysfs.
+class HardwareServiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = fs::temp_directory_path() / "talverk-portd-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        sysfs_.emplace(folder_ / "sys");
+        sysfs_->addPort("serio0");
+        std::ofstream(folder_ / "port", std::ios::binary) << std::string(0x70, '\0');
+    }
+    void TearDown() override {
+        sysfs_.reset();
+        fs::remove_all(folder_);
+    }
+
+    link::HardwarePaths Paths() const {
+        return {folder_ / "port", folder_ / "lockdown", sysfs_->root()};
+    }
+
+    std::string Port() const {
+        std::ifstream file(folder_ / "port", std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+    std::optional<link::fakes::SysfsTree> sysfs_;
+    link::VirtualClockPump pump_;
+};
+
+TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
+    {
+        link::HardwarePortDriver driver({folder_ / "absent", folder_ / "lockdown", sysfs_->root()});
+        PortService service(driver, pump_);
+        EXPECT_EQ(service.handle("open"),
+                  "fail Cannot reach the keyboard controller: " + (folder_ / "absent").string() +
+                      " does not exist; use a kernel that provides it "
+                      "(CONFIG_DEVPORT).");
+    }
+    {
+        std::string port = Port();
+        port[0x64] = static_cast<char>(0xFF);
+        std::ofstream(folder_ / "port", std::ios::binary) << port;
+        link::HardwarePortDriver driver(Paths());
+        PortService service(driver, pump_);
+        EXPECT_THAT(service.handle("open"), HasSubstr("(the status reads 0xFF)"));
+    }
+    {
+        std::ofstream(folder_ / "port", std::ios::binary) << std::string(0x70, '\0');
+        sysfs_->refuseDrvctl("serio0");
+        link::HardwarePortDriver driver(Paths());
+        PortService service(driver, pump_);
+        EXPECT_EQ(service.handle("open"), "ok");
+        EXPECT_THAT(service.handle("begin"),
+                    HasSubstr("fail Cannot take the keyboard controller from the kernel"));
+        EXPECT_FALSE(service.finish());
+    }
+}
+
+TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
+    link::HardwarePortDriver driver(Paths());
+    PortService service(driver, pump_);
+    for (const char* request : {"open", "begin", "write 64 60", "write 60 24"}) {
+        ASSERT_EQ(service.handle(request), "ok");
+    }
+    EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "none");
+
+    EXPECT_TRUE(service.finish());
+
+    EXPECT_EQ(sysfs_->attribute("serio0", "bind_mode"), "auto");
+    EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "rescan");
+    EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x60]), 0x67) << "the command byte restored last";
+    EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x64]), 0xA8) << "the mouse port opened last";
+}
+
+}  // namespace
+}  // namespace talverk::portd
