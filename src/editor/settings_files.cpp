@@ -1,0 +1,70 @@
+#include "editor/settings_files.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "editor/editor_messages.hpp"
+#include "image/checksum.hpp"
+#include "image/settings_file.hpp"
+
+namespace talverk::editor {
+namespace {
+
+constexpr std::size_t kShownExtensionLength = 3;
+
+}  // namespace
+
+std::string ShownFileName(const std::filesystem::path& path) {
+    std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        name.resize(std::min(name.size(), dot + 1 + kShownExtensionLength));
+    }
+    return name;
+}
+
+LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, link::StatusPanels& panels,
+                             image::ConfigImage& image) {
+    const std::optional<std::filesystem::path> chosen = files.chooseFileToOpen(kSettingsFileFilter);
+    panels.ShowFileName(kNoFileName);
+    panels.ShowFileName(chosen ? ShownFileName(*chosen) : std::string());
+    if (!chosen) {
+        panels.ShowStatus(kFileNotSelected);
+        return LoadOutcome::kNotChosen;
+    }
+    const image::SettingsFileRead read = image::ReadSettingsFile(*chosen);
+    switch (read.outcome) {
+        case image::ReadOutcome::kOk:
+            break;
+        case image::ReadOutcome::kTooLong:
+            panels.ShowStatus(kFileSizeError);
+            // The length, and the read position, which is still at the start.
+            messages.showMessage(std::to_string(read.length) + " 0");
+            panels.ShowFileName(kNoFileName);
+            return LoadOutcome::kNotChosen;
+        case image::ReadOutcome::kTooShort:
+        case image::ReadOutcome::kCannotOpen:
+            panels.ShowStatus(kFileSizeError);
+            return LoadOutcome::kRefused;
+    }
+    image::ApplySettingsFile(read, image);
+    if (!image::VerifyChecksum(image)) {
+        panels.ShowStatus(kDataChecksumError);
+        return LoadOutcome::kChecksumFailed;
+    }
+    return LoadOutcome::kLoaded;
+}
+
+void SaveSettingsFile(FileChooser& files, link::StatusPanels& panels,
+                      const image::ConfigImage& image) {
+    const std::optional<std::filesystem::path> chosen = files.chooseFileToSave(kSettingsFileFilter);
+    if (!chosen) {
+        return;
+    }
+    if (image::WriteSettingsFile(*chosen, image)) {
+        panels.ShowStatus(kFileWriteError);
+    }
+}
+
+}  // namespace talverk::editor

@@ -1,0 +1,121 @@
+#include "editor/setup_window.hpp"
+
+#include <array>
+
+#include "editor/editor_messages.hpp"
+#include "editor/settings_files.hpp"
+#include "form/control_catalogue.hpp"
+#include "form/fill_control_lists.hpp"
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+#include "link/pc_keyboard_restore.hpp"
+
+namespace talverk::editor {
+namespace {
+
+// The command buttons in the order both DisableAllBtn and EnableAllBtn treat them.
+std::array<form::CommandButton*, 6> CommandButtons(form::MainForm& form) {
+    return {&form.OpenFileCmdBtn,   &form.SaveFileCmdBtn,    &form.ResetDefaultCmd,
+            &form.ReadEEPROMCmdBtn, &form.WriteEEPROMCmdBtn, &form.CloseCmdBtn};
+}
+
+}  // namespace
+
+SetupWindow::SetupWindow(link::PortDriver& driver, link::EventPump& pump, FileChooser& files,
+                         MessageBox& messages)
+    : driver_(driver),
+      files_(files),
+      messages_(messages),
+      editor_(form_, image_, pump),
+      timers_(pump),
+      ports_(driver, pump, timers_, form_.StatusBar),
+      transfer_(ports_, image_, *this) {
+    form_.OpenFileCmdBtn.onClick([this] { loadFromFile(); });
+    form_.SaveFileCmdBtn.onClick([this] { saveToFile(); });
+    form_.ResetDefaultCmd.onClick([this] { defaultSetting(); });
+    form_.ReadEEPROMCmdBtn.onClick([this] { transfer(&reader::EepromTransfer::ReadFromEeprom); });
+    form_.WriteEEPROMCmdBtn.onClick([this] { transfer(&reader::EepromTransfer::WriteToEeprom); });
+    form_.CloseCmdBtn.onClick([this] { requestClose(); });
+}
+
+// The timers were stopped and given their intervals when they were made.
+void SetupWindow::StartUp() {
+    form::FillControlLists(form_);
+    image::FillDefaultImage(defaultImage_);
+    form_.StatusBar.ShowFileName(kNoFileName);
+    form_.WriteEEPROMCmdBtn.setEnabled(false);
+    form_.Window.setCaption(form::kWindowCaption);
+    form_.Text1.setText(form::kCautionText);
+    // A driver that cannot be opened has said so; every port access then fails on its own.
+    ports_.OpenPortDriver();
+    defaultSetting();
+}
+
+void SetupWindow::requestClose() {
+    if (closing_) {
+        return;
+    }
+    if (transfer_.running()) {
+        closeHeld_ = true;
+        return;
+    }
+    shutDown();
+}
+
+void SetupWindow::DisableAllBtn() {
+    for (form::CommandButton* button : CommandButtons(form_)) {
+        button->setEnabled(false);
+    }
+}
+
+void SetupWindow::EnableAllBtn() {
+    for (form::CommandButton* button : CommandButtons(form_)) {
+        button->setEnabled(true);
+        button->setTabStop(false);
+    }
+}
+
+void SetupWindow::defaultSetting() {
+    form_.StatusBar.ShowStatus({});
+    image::FillDefaultImage(defaultImage_);
+    image::LoadDefaultImage(defaultImage_, image_);
+    editor_.ShowConfigImage();
+    form_.WriteEEPROMCmdBtn.setEnabled(true);
+    form_.WriteEEPROMCmdBtn.setTabStop(false);
+}
+
+void SetupWindow::loadFromFile() {
+    form_.StatusBar.ShowStatus({});
+    if (LoadSettingsFile(files_, messages_, form_.StatusBar, image_) == LoadOutcome::kLoaded) {
+        editor_.ShowConfigImage();
+    }
+}
+
+// The image is folded and checksummed even when the dialog is then cancelled.
+void SetupWindow::saveToFile() {
+    form_.StatusBar.ShowStatus({});
+    editor_.ControlsToImage();
+    image::ComputeChecksum(image_);
+    SaveSettingsFile(files_, form_.StatusBar, image_);
+}
+
+void SetupWindow::transfer(bool (reader::EepromTransfer::*sequence)()) {
+    if (!(transfer_.*sequence)()) {
+        return;
+    }
+    if (closeHeld_) {
+        shutDown();
+    }
+}
+
+void SetupWindow::shutDown() {
+    closing_ = true;
+    link::RestorePcKeyboard(ports_);
+    driver_.close();
+    ended_ = true;
+    if (endedHandler_) {
+        endedHandler_();
+    }
+}
+
+}  // namespace talverk::editor

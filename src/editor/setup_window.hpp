@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+
+#include "editor/file_chooser.hpp"
+#include "editor/message_box.hpp"
+#include "editor/settings_editor.hpp"
+#include "form/main_form.hpp"
+#include "image/config_image.hpp"
+#include "link/event_pump.hpp"
+#include "link/link_timers.hpp"
+#include "link/port_access.hpp"
+#include "link/port_driver.hpp"
+#include "reader/eeprom_transfer.hpp"
+#include "reader/transfer_window.hpp"
+
+namespace talverk::editor {
+
+// The utility's window without a toolkit: the editor, the six command buttons and the program's
+// life from start-up to shutdown. A view mirrors `form()` and hands user actions to it. Driver,
+// pump and dialogs must outlive it.
+class SetupWindow final : public reader::TransferWindow {
+  public:
+    SetupWindow(link::PortDriver& driver, link::EventPump& pump, FileChooser& files,
+                MessageBox& messages);
+    SetupWindow(const SetupWindow&) = delete;
+    SetupWindow& operator=(const SetupWindow&) = delete;
+
+    // Fills the window, opens the port driver and shows the factory settings.
+    void StartUp();
+    // The close box; "Close Application" does the same. During a transfer the request waits until
+    // the keyboard and mouse are handed back. The shutdown hands the PC keyboard back and closes
+    // the driver, then tells `onEnded`.
+    void requestClose();
+    void onEnded(std::function<void()> handler) { endedHandler_ = std::move(handler); }
+    bool ended() const { return ended_; }
+
+    form::MainForm& form() { return form_; }
+    image::ConfigImage& image() { return image_; }
+    SettingsEditor& editor() { return editor_; }
+    const reader::EepromTransfer& transfer() const { return transfer_; }
+
+    void DisableAllBtn() override;
+    void EnableAllBtn() override;
+    void ShowConfigImage() override { editor_.ShowConfigImage(); }
+    void PreWriteConsistency() override { editor_.PreWriteConsistency(); }
+    void ControlsToImage() override { editor_.ControlsToImage(); }
+
+  private:
+    void defaultSetting();
+    void loadFromFile();
+    void saveToFile();
+    // A click while a transfer runs is ignored; a close held meanwhile runs once it is over.
+    void transfer(bool (reader::EepromTransfer::*sequence)());
+    void shutDown();
+
+    link::PortDriver& driver_;
+    FileChooser& files_;
+    MessageBox& messages_;
+    form::MainForm form_;
+    image::ConfigImage image_{};
+    image::ConfigImage defaultImage_{};
+    SettingsEditor editor_;
+    link::LinkTimers timers_;
+    link::PortAccess ports_;
+    reader::EepromTransfer transfer_;
+    bool closeHeld_ = false;
+    bool closing_ = false;
+    bool ended_ = false;
+    std::function<void()> endedHandler_;
+};
+
+}  // namespace talverk::editor

@@ -1,0 +1,193 @@
+#include "editor/show_config_image.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editor/editor_messages.hpp"
+#include "editor/sequence_controls.hpp"
+#include "image/layout.hpp"
+#include "image/list_items.hpp"
+#include "keys/alt_mode_text.hpp"
+#include "keys/scan_code_table.hpp"
+#include "keys/single_key_label.hpp"
+
+namespace talverk::editor {
+namespace {
+
+using image::ConfigImage;
+using image::Get;
+using image::IsOn;
+
+// Boxes and options set here leave the tab order, as their handlers' controls do.
+void Show(form::CheckBox& box, bool checked) {
+    box.setChecked(checked);
+    box.setTabStop(false);
+}
+
+void Show(form::OptionGroup& group, int option) {
+    group.select(option);
+    group[static_cast<std::size_t>(option)].setTabStop(false);
+}
+
+class ImageToControls {
+  public:
+    ImageToControls(form::MainForm& form, ConfigImage& image, keys::KeySequences& sequences)
+        : form_(form), image_(image), sequences_(sequences) {}
+
+    void run() {
+        if (!countryAndAltMode()) {
+            return dataError();
+        }
+        interfaceAndTracks();
+        trackOrder();
+        Show(form_.SetKBConfigOption, IsOn(image_, image::kKBConfig) ? 1 : 0);
+        heldKey(keys::HeldKey::kCRCode, form_.ChangeCRCodeOption, image::kCRCode);
+        if (!blocks()) {
+            return dataError();
+        }
+        sendControl();
+        fieldOutput();
+        heldKey(keys::HeldKey::kSeparator, form_.ExpDateSeparatorOption, image::kExpDateSeparator);
+        Show(form_.RawDataCheck, IsOn(image_, image::kRawDataMode));
+        keySequences();
+    }
+
+  private:
+    static constexpr int kChangeOption = 0;
+    static constexpr int kNoKeyOption = 1;
+    static constexpr int kSetKeyOption = 0;
+    static constexpr int kAnyKeyOption = 1;
+    static constexpr int kDisableSendOption = 2;
+
+    void dataError() { form_.StatusBar.ShowStatus(kDataError); }
+
+    bool countryAndAltMode() {
+        const std::optional<int> country = image::CountryItem(image_);
+        if (!country) {
+            return false;
+        }
+        form_.CountryCombo.setPosition(*country);
+        const bool altMode = IsOn(image_, image::kAltModeBit);
+        Show(form_.ALTModeCheck, altMode);
+        // Also when the box did not change: it empties every sequence and held key.
+        sequences_.SetAltMode(altMode);
+        return true;
+    }
+
+    void interfaceAndTracks() {
+        form_.KBSpeedCombo.setPosition(image::KBSpeedItem(image_));
+        Show(form_.SSESCheck, IsOn(image_, image::kTransmitSSES));
+        Show(form_.CAPSCheck, IsOn(image_, image::kCapsLock));
+        form_.EnableTKCombo.setPosition(image::EnabledTKItem(image_));
+        form_.RequireTKCombo.setPosition(Get(image_, image::kRequiredTK));
+        form_.CRCombo.setPosition(Get(image_, image::kCRMode));
+        Show(form_.BuzzerCheck, IsOn(image_, image::kBuzzer));
+        Show(form_.OutputCRCheck, IsOn(image_, image::kOutputCR));
+    }
+
+    // All slots 0 is the order 1, 2, 3; a blank first slot shows "Track 1".
+    void trackOrder() {
+        auto& lists = form_.TKOrderCombo;
+        for (form::DropDownList& list : lists) {
+            list.setEnabled(true);
+        }
+        const auto slot = [this](std::size_t at) { return Get(image_, image::TrackOrderSlot(at)); };
+        const int first = slot(0);
+        const int second = slot(1);
+        const int third = slot(2);
+        const bool allBlank = first == 0 && second == 0 && third == 0;
+        lists[0].setPosition(first == 0 ? 1 : first);
+        if (second == 0) {
+            lists[1].setPosition(first == 0 ? 2 : 0);
+        } else {
+            lists[1].setPosition(second);
+        }
+        // Read again: emptying "Second" clears the third slot.
+        lists[2].setPosition(allBlank ? 3 : slot(2));
+    }
+
+    void heldKey(keys::HeldKey field, form::OptionGroup& option, image::Field stored) {
+        const std::uint8_t value = Get(image_, stored);
+        if (value == 0) {
+            Show(option, kNoKeyOption);
+            sequences_.holdKey(field, 0, {});
+            return;
+        }
+        Show(option, kChangeOption);
+        sequences_.holdKey(
+            field, value,
+            sequences_.AltMode() ? keys::AltModeCharacter(value) : keys::SingleKeyLabel(value));
+    }
+
+    bool blocks() {
+        for (std::size_t row = 0; row < form::kBlockCount; ++row) {
+            if (Get(image_, image::BlockFormatField(row)) == 0) {
+                Show(form_.BlockOutputOrderCheck[row], false);
+                form_.StartText[row].setText({});
+                form_.EndText[row].setText({});
+                continue;
+            }
+            Show(form_.BlockOutputOrderCheck[row], true);
+            const std::optional<int> format = image::BlockFormatItem(image_, row);
+            if (!format) {
+                return false;
+            }
+            form_.BlockCombo[row].setPosition(*format);
+            // Each box checks its number again; a failing start still lets the end be shown.
+            form_.StartText[row].setText(std::to_string(Get(image_, image::BlockStartField(row))));
+            form_.EndText[row].setText(std::to_string(Get(image_, image::BlockEndField(row))));
+        }
+        return true;
+    }
+
+    void sendControl() {
+        const std::uint8_t key = Get(image_, image::kOutKey);
+        if (key == image::kOutKeyDisable || key == image::kOutKeyAnyKey) {
+            Show(form_.SendControlOption,
+                 key == image::kOutKeyDisable ? kDisableSendOption : kAnyKeyOption);
+            form_.SetKeyText.setText({});
+            return;
+        }
+        Show(form_.SendControlOption, kSetKeyOption);
+        form_.SetKeyText.setText(keys::ScanCodeLabel(key));
+    }
+
+    // Each step reads byte 94 afresh: switching field output off zeroes it.
+    void fieldOutput() {
+        Show(form_.FieldOutputCheck, IsOn(image_, image::kFieldOutput));
+        const auto slot = [this](std::size_t at) { return Get(image_, image::FieldOrderSlot(at)); };
+        const int first = slot(0);
+        form_.FieldOrderCombo[0].setPosition(first);
+        if (first == 0) {
+            Show(form_.FieldOutputCheck, false);
+        }
+        form_.FieldOrderCombo[1].setPosition(slot(1));
+        form_.FieldOrderCombo[2].setPosition(slot(2));
+        Show(form_.ExpDateFormatOption, IsOn(image_, image::kExpDateFormat) ? 1 : 0);
+    }
+
+    void keySequences() {
+        for (image::Sequence sequence : image::kAllSequences) {
+            keys::SequenceBuffer& buffer = sequences_.buffer(sequence);
+            const auto stored = image::SequenceBytes(image_, sequence);
+            std::copy(stored.begin(), stored.end(), buffer.bytes.begin());
+            sequences_.show(sequence);
+            buffer.cursor = 0;
+            Show(EnableCheck(form_, sequence), image::SequenceOn(image_, sequence));
+        }
+    }
+
+    form::MainForm& form_;
+    ConfigImage& image_;
+    keys::KeySequences& sequences_;
+};
+
+}  // namespace
+
+void ShowConfigImage(form::MainForm& form, ConfigImage& image, keys::KeySequences& sequences) {
+    ImageToControls(form, image, sequences).run();
+}
+
+}  // namespace talverk::editor
