@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the programs and shows the factory settings through the command-line companion.
+# Builds the window and starts it on the simulated reader.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps
 cmake -S . -B build >/dev/null
-cmake --build build -j"$(nproc)" --target talverk-cli
-file="$(mktemp -d)/factory.bin"
-build/bin/talverk-cli default "$file"
-build/bin/talverk-cli show "$file"
+cmake --build build -j"$(nproc)" --target talverk-setup-sim
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    # Without a desktop the window runs on a virtual display (Debian package xvfb).
+    echo "No display: starting talverk-setup-sim under xvfb-run." >&2
+    exec xvfb-run -a build/bin/talverk-setup-sim
+fi
+exec build/bin/talverk-setup-sim

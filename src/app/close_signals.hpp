@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSocketNotifier>
+#include <array>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace talverk::app {
+
+// SIGINT, SIGTERM and SIGHUP become a close request delivered by the event loop: the handler only
+// writes the signal's number into a pipe. A signal the program was started to ignore stays
+// ignored. One at a time.
+class CloseSignals {
+  public:
+    explicit CloseSignals(std::function<void()> onClose);
+    CloseSignals(const CloseSignals&) = delete;
+    CloseSignals& operator=(const CloseSignals&) = delete;
+    // Puts the former handling back.
+    ~CloseSignals();
+
+  private:
+    std::function<void()> onClose_;
+    std::array<int, 2> pipe_{-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::array<struct sigaction, 3> former_{};
+};
+
+}  // namespace talverk::app

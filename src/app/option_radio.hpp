@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRadioButton>
+
+#include "form/option_group.hpp"
+
+namespace talverk::app {
+
+// One option button of a group. The group decides which is selected, so the widget never toggles
+// itself; a release of the mouse over it reaches the group after the click.
+class OptionRadio final : public QRadioButton {
+  public:
+    OptionRadio(form::OptionGroup& group, int index, QWidget* parent);
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    form::OptionGroup& group_;
+    int index_;
+};
+
+}  // namespace talverk::app

@@ -1,0 +1,40 @@
+#include "app/qt_file_chooser.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace talverk::app {
+namespace {
+
+// "description|pattern": Qt takes the patterns from the parentheses of the description and
+// matches them regardless of case.
+QString Description(std::string_view filter) {
+    const std::string_view description = filter.substr(0, filter.find('|'));
+    return QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));
+}
+
+std::optional<std::filesystem::path> Choose(QFileDialog::AcceptMode mode, std::string_view filter) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("CommonDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(Description(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> QtFileChooser::chooseFileToOpen(std::string_view filter) {
+    return Choose(QFileDialog::AcceptOpen, filter);
+}
+
+std::optional<std::filesystem::path> QtFileChooser::chooseFileToSave(std::string_view filter) {
+    return Choose(QFileDialog::AcceptSave, filter);
+}
+
+}  // namespace talverk::app

@@ -1,0 +1,284 @@
+#include "app/main_window.hpp"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "app/close_signals.hpp"
+#include "app/qt_file_chooser.hpp"
+#include "app/qt_message_box.hpp"
+#include "app/qt_virtual_pump.hpp"
+#include "image/default_image.hpp"
+#include "link/simulated_controller.hpp"
+
+namespace talverk::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+link::SimulatedReader::Eeprom FactoryEeprom() {
+    const image::ConfigImage factory = image::FactoryImage();
+    link::SimulatedReader::Eeprom eeprom{};
+    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
+    return eeprom;
+}
+
+// The window on the simulated reader after start-up, shown and active.
+struct Harness {
+    Harness() {
+        setup.StartUp();
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+
+    template <typename Widget>
+    Widget& find(const char* name) {
+        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no widget %s", name);
+        }
+        return *widget;
+    }
+    QString panel(int number) {
+        return find<QLabel>(qPrintable(QStringLiteral("StatusBarPanel%1").arg(number))).text();
+    }
+
+    link::SimulatedController controller{FactoryEeprom()};
+    fakes::QtVirtualPump pump;
+    QtFileChooser files;
+    QtMessageBox messages;
+    editor::SetupWindow setup{controller, pump, files, messages};
+    MainWindow window{setup};
+};
+
+const char* const kButtons[] = {"OpenFileCmdBtn",   "SaveFileCmdBtn",    "ResetDefaultCmd",
+                                "ReadEEPROMCmdBtn", "WriteEEPROMCmdBtn", "CloseCmdBtn"};
+
+// Answers the next file dialog with `path`, or cancels it when `path` is empty.
+void AnswerFileDialog(const QString& path) {
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog1"));
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Binary files(*.BIN)")});
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+struct KeyStroke {
+    bool press;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// One key event as the platform delivers it; QTest's own helpers would add modifier key events.
+void Send(QWidget& widget, const KeyStroke& stroke) {
+    QKeyEvent event(stroke.press ? QEvent::KeyPress : QEvent::KeyRelease, stroke.key,
+                    stroke.modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+}  // namespace
+}  // namespace talverk::app
+
+Q_DECLARE_METATYPE(std::vector<talverk::app::KeyStroke>)
+
+namespace talverk::app {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void startsUpLikeTheCatalogue() {
+        Harness h;
+        QCOMPARE(h.window.windowTitle(),
+                 QStringLiteral("Talverk Configuration Setup AP  (Rev. TVKR05AN)"));
+        QCOMPARE(h.window.size(), QSize(805, 581));
+        QCOMPARE(h.panel(1), QStringLiteral("Filename"));
+        QCOMPARE(h.panel(2), QStringLiteral("N/A"));
+        QCOMPARE(h.find<QPushButton>("ReadEEPROMCmdBtn").geometry(), QRect(368, 504, 137, 41));
+        QCOMPARE(h.find<QCheckBox>("PrefixCheck(2)").text(), QStringLiteral("TK3 Prefix Enable"));
+        QCOMPARE(h.find<QLineEdit>("PrefixText(0)").toolTip(),
+                 QStringLiteral("Double click the text box to clear it."));
+        QCOMPARE(h.find<QComboBox>("CountryCombo").count(), 10);
+        QCOMPARE(h.find<QComboBox>("CountryCombo").focusPolicy(), Qt::ClickFocus);
+    }
+
+    void checkBoxClickEnablesAndFocusesItsBox() {
+        Harness h;
+        auto& box = h.find<QLineEdit>("PrefixText(0)");
+        QVERIFY(!box.isEnabled());
+        QTest::mouseClick(&h.find<QCheckBox>("PrefixCheck(0)"), Qt::LeftButton);
+        QVERIFY(box.isEnabled());
+        QCOMPARE(QApplication::focusWidget(), &box);
+        QVERIFY(h.setup.form().PrefixText[0].hasFocus());
+    }
+
+    void keyEventsReachTheKeyBox_data() {
+        QTest::addColumn<std::vector<KeyStroke>>("strokes");
+        QTest::addColumn<QString>("shown");
+        const auto shift = Qt::ShiftModifier;
+        QTest::newRow("Shift+A") << std::vector<KeyStroke>{{true, Qt::Key_Shift, shift},
+                                                           {true, Qt::Key_A, shift},
+                                                           {false, Qt::Key_A, shift},
+                                                           {false, Qt::Key_Shift}}
+                                 << QStringLiteral("[SHF]A");
+        QTest::newRow("Shift held over A then B")
+            << std::vector<KeyStroke>{{true, Qt::Key_Shift, shift}, {true, Qt::Key_A, shift},
+                                      {false, Qt::Key_A, shift},    {true, Qt::Key_B, shift},
+                                      {false, Qt::Key_B, shift},    {false, Qt::Key_Shift}}
+            << QStringLiteral("[SHF][A][B]");
+        QTest::newRow("Tab stays in the box")
+            << std::vector<KeyStroke>{{true, Qt::Key_Tab}, {false, Qt::Key_Tab}}
+            << QStringLiteral("[Tab]");
+        QTest::newRow("Shift+Tab stays in the box")
+            << std::vector<KeyStroke>{{true, Qt::Key_Shift, shift},
+                                      {true, Qt::Key_Backtab, shift},
+                                      {false, Qt::Key_Backtab, shift},
+                                      {false, Qt::Key_Shift}}
+            << QStringLiteral("[SHF][Tab]");
+        QTest::newRow("Caps Lock is never captured")
+            << std::vector<KeyStroke>{{true, Qt::Key_A},        {false, Qt::Key_A},
+                                      {true, Qt::Key_CapsLock}, {false, Qt::Key_CapsLock},
+                                      {true, Qt::Key_B},        {false, Qt::Key_B}}
+            << QStringLiteral("AB");
+    }
+
+    void keyEventsReachTheKeyBox() {
+        QFETCH(std::vector<KeyStroke>, strokes);
+        QFETCH(QString, shown);
+        Harness h;
+        QTest::mouseClick(&h.find<QCheckBox>("PrefixCheck(0)"), Qt::LeftButton);
+        auto& box = h.find<QLineEdit>("PrefixText(0)");
+        for (const KeyStroke& stroke : strokes) {
+            Send(box, stroke);
+        }
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(QApplication::focusWidget(), &box);
+
+        QTest::mouseDClick(&box, Qt::LeftButton);
+        QCOMPARE(box.text(), QString());
+    }
+
+    void altKeypadDigitsInAltMode() {
+        Harness h;
+        QTest::mouseClick(&h.find<QCheckBox>("ALTModeCheck"), Qt::LeftButton);
+        QTest::mouseClick(&h.find<QCheckBox>("PrefixCheck(0)"), Qt::LeftButton);
+        auto& box = h.find<QLineEdit>("PrefixText(0)");
+        const auto altKeypad = Qt::AltModifier | Qt::KeypadModifier;
+        // Num Lock on gives digits, off the cursor keys of the same physical keys.
+        for (const KeyStroke& stroke :
+             {KeyStroke{true, Qt::Key_Alt, Qt::AltModifier}, KeyStroke{true, Qt::Key_1, altKeypad},
+              KeyStroke{false, Qt::Key_1, altKeypad}, KeyStroke{true, Qt::Key_Insert, altKeypad},
+              KeyStroke{false, Qt::Key_Insert, altKeypad}, KeyStroke{false, Qt::Key_Alt}}) {
+            Send(box, stroke);
+        }
+        QCOMPARE(h.setup.form().PrefixText[0].text(), std::string("\n"));
+    }
+
+    void listPickRunsItsCascade() {
+        Harness h;
+        QTest::mouseClick(&h.find<QCheckBox>("FieldOutputCheck"), Qt::LeftButton);
+        auto& first = h.find<QComboBox>("FieldOrderCombo(0)");
+        QVERIFY(first.isEnabled());
+        QVERIFY(!h.find<QComboBox>("FieldOrderCombo(1)").isEnabled());
+        // What the list does when the user picks "Account".
+        first.setCurrentIndex(2);
+        emit first.activated(2);
+        QCOMPARE(h.setup.form().FieldOrderCombo[0].position(), 2);
+        QVERIFY(h.find<QComboBox>("FieldOrderCombo(1)").isEnabled());
+    }
+
+    void fileDialogsSaveLoadAndCancel() {
+        Harness h;
+        const QTemporaryDir folder;
+        const QString saved = folder.filePath(QStringLiteral("saved.BIN"));
+        AnswerFileDialog(saved);
+        QTest::mouseClick(&h.find<QPushButton>("SaveFileCmdBtn"), Qt::LeftButton);
+        QVERIFY(QFile::exists(saved));
+
+        // A lower-case extension is offered as well.
+        const QString lower = folder.filePath(QStringLiteral("copy.bin"));
+        QVERIFY(QFile::copy(saved, lower));
+        AnswerFileDialog(lower);
+        QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
+        QCOMPARE(h.panel(2), QStringLiteral("copy.bin"));
+        QCOMPARE(h.panel(8), QString());
+
+        AnswerFileDialog({});
+        QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
+        QCOMPARE(h.panel(8), QStringLiteral("File is not selected."));
+    }
+
+    void writeDisablesTheButtonsWhileItRuns() {
+        Harness h;
+        // Looks at the window every 100 ms of the exchange.
+        int disabledLooks = 0;
+        std::function<void()> look = [&] {
+            const bool disabled = std::ranges::none_of(
+                kButtons, [&](const char* name) { return h.find<QPushButton>(name).isEnabled(); });
+            if (disabled) {
+                ++disabledLooks;
+                QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            }
+            if (h.setup.transfer().running()) {
+                h.pump.clock().postAfter(100ms, look);
+            }
+        };
+        h.pump.clock().postAfter(100ms, look);
+        QTest::mouseClick(&h.find<QPushButton>("WriteEEPROMCmdBtn"), Qt::LeftButton);
+        QVERIFY(disabledLooks > 10);
+        QCOMPARE(h.panel(8), QStringLiteral("Write EEPROM OK"));
+        for (const char* name : kButtons) {
+            QVERIFY2(h.find<QPushButton>(name).isEnabled(), name);
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void closeDuringATransferWaitsForItsEnd() {
+        Harness h;
+        h.pump.clock().postAfter(50ms, [&] {
+            h.window.close();
+            QVERIFY(h.window.isVisible());
+            QVERIFY(!h.setup.ended());
+        });
+        QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
+        QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
+        QVERIFY(h.setup.ended());
+        QVERIFY(!h.window.isVisible());
+        QVERIFY(!h.controller.exclusive());
+    }
+
+    void closeSignalClosesLikeTheCloseBox() {
+        Harness h;
+        const CloseSignals closeSignals([&h] { h.window.close(); });
+        std::raise(SIGTERM);
+        // The handler only wrote to the pipe; the close runs from the event loop.
+        QVERIFY(!h.setup.ended());
+        QCoreApplication::processEvents();
+        QVERIFY(h.setup.ended());
+        QVERIFY(!h.window.isVisible());
+    }
+};
+
+}  // namespace talverk::app
+
+QTEST_MAIN(talverk::app::MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include "link/virtual_clock_pump.hpp"
+
+namespace talverk::app::fakes {
+
+// The window's events on the virtual clock: every wait delivers what Qt has pending, then jumps to
+// the next deadline, so a transfer through the window takes no real time.
+class QtVirtualPump final : public link::EventPump {
+  public:
+    link::VirtualClockPump& clock() { return clock_; }
+
+    void processPending() override {
+        QCoreApplication::processEvents();
+        clock_.processPending();
+    }
+    void waitForEvents() override {
+        QCoreApplication::processEvents();
+        clock_.waitForEvents();
+    }
+    std::unique_ptr<link::OneShotTimer> createTimer() override { return clock_.createTimer(); }
+
+  private:
+    link::VirtualClockPump clock_;
+};
+
+}  // namespace talverk::app::fakes
