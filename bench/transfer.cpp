@@ -8,8 +8,6 @@
 // a 5 ms wait each (most accesses need one; a write behind a byte nobody reads waits out the poll
 // time-out), so counting the status reads at 0x64 counts the passes of this very run.
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
+#include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
@@ -32,6 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace talverk;
+using bench::ProcessorTime;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 // The pauses of a transfer with a reader that answers, Read and Write alike: 100 and 100 around
@@ -72,15 +72,6 @@ class LastStatus final : public link::StatusPanels {
 
     std::string status;
 };
-
-Milliseconds ProcessorTime(int who = RUSAGE_SELF) {
-    rusage usage{};
-    getrusage(who, &usage);
-    const auto time = [](const timeval& t) {
-        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
-    };
-    return time(usage.ru_utime) + time(usage.ru_stime);
-}
 
 struct Run {
     Milliseconds wall;
@@ -158,7 +149,7 @@ int main() {
     const Pair viaHelper = Transfers("via the helper", helper);
     helper.close();
     std::printf("The helper's own CPU over both transfers: %.1f ms\n",
-                ProcessorTime(RUSAGE_CHILDREN).count());
+                Milliseconds(ProcessorTime(RUSAGE_CHILDREN)).count());
 
     const bool read = WithinTarget("Read", inProcess.read, viaHelper.read);
     const bool write = WithinTarget("Write", inProcess.write, viaHelper.write);

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "image/default_image.hpp"
+#include "support/named_rows.hpp"
 
 namespace talverk::describe {
 namespace {
 
 using image::ConfigImage;
 using testing::Contains;
+using testing_support::PrintTo;
 
 struct DescribeCase {
     const char* name;
