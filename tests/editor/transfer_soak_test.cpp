@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/setup_window.hpp"
+#include "image/default_image.hpp"
+#include "link/fault_injecting_port_driver.hpp"
+#include "link/simulated_controller.hpp"
+#include "link/virtual_clock_pump.hpp"
+#include "reader/reader_messages.hpp"
+#include "window_harness.hpp"
+
+namespace talverk::editor {
+namespace {
+
+using fakes::EepromOf;
+using link::PortByte;
+using link::PortFault;
+using ::testing::ElementsAre;
+
+constexpr std::uint32_t kRuns = 1000;
+
+// The texts a transfer may leave in the Status panel when it ends.
+const std::vector<std::string> kFinalStatus{
+    std::string(reader::kReadEepromOk),
+    std::string(reader::kReadEepromError),
+    std::string(reader::kWriteEepromOk),
+    std::string(reader::kWriteEepromError),
+    std::string(reader::kEepromDataError),
+    std::string(reader::kReaderResetFail),
+    std::string(reader::kDisableKeyboardAndMouseError),
+    std::string(link::kProgramError),
+};
+
+// Each kind of fault is off or strikes at one of a few rates, all picked by the seed.
+link::PortFaultRates RatesFor(std::uint32_t seed) {
+    std::minstd_rand pick(seed);  // not the driver's own engine: the two streams stay apart
+    constexpr std::array<double, 5> kLevels{0.0, 0.0, 0.001, 0.01, 0.05};
+    link::PortFaultRates rates;
+    for (double& chance : rates.chance) {
+        chance = kLevels[std::uniform_int_distribution<std::size_t>(0, kLevels.size() - 1)(pick)];
+    }
+    return rates;
+}
+
+// The window over a simulated reader whose controller misbehaves as the seed says.
+struct FaultySession {
+    explicit FaultySession(std::uint32_t seed)
+        : controller(EepromOf(image::FactoryImage())), driver(controller, seed, RatesFor(seed)) {
+        window.StartUp();
+    }
+
+    link::VirtualClockPump pump;
+    link::SimulatedController controller;
+    link::FaultInjectingPortDriver driver;
+    fakes::ScriptedFileChooser files;
+    fakes::RecordingMessageBox messages;
+    SetupWindow window{driver, pump, files, messages};
+    form::MainForm& form = window.form();
+};
+
+std::vector<form::CommandButton*> Buttons(form::MainForm& form) {
+    return {&form.OpenFileCmdBtn,   &form.SaveFileCmdBtn,    &form.ResetDefaultCmd,
+            &form.ReadEEPROMCmdBtn, &form.WriteEEPROMCmdBtn, &form.CloseCmdBtn};
+}
+
+// Clicks `button` and checks the window, the Status panel and the controller once it is over.
+void RunTransfer(FaultySession& s, form::CommandButton& button, std::string_view succeeded) {
+    const std::size_t faultsBefore = s.driver.injected().size();
+    button.click();
+
+    for (form::CommandButton* each : Buttons(s.form)) {
+        EXPECT_TRUE(each->enabled()) << each->row().name;
+    }
+    const std::string& status = s.form.StatusBar.status();
+    EXPECT_THAT(kFinalStatus, ::testing::Contains(status));
+    EXPECT_FALSE(s.controller.exclusive());
+
+    const auto struck = [&s, faultsBefore](PortFault kind) {
+        const auto& injected = s.driver.injected();
+        return std::any_of(injected.begin() + static_cast<std::ptrdiff_t>(faultsBefore),
+                           injected.end(),
+                           [kind](const link::InjectedFault& fault) { return fault.kind == kind; });
+    };
+    // Flipped bits can forge any answer, an acknowledgement too.
+    if (status == succeeded && !struck(PortFault::kFlipBits)) {
+        EXPECT_EQ(EepromOf(s.window.image()), s.controller.reader().eeprom()) << "success as said";
+    }
+    const bool driverWorks = !struck(PortFault::kFailRead) && !struck(PortFault::kFailWrite);
+    if (driverWorks) {
+        const std::vector<PortByte> sent = s.controller.writtenBytes();
+        ASSERT_GE(sent.size(), 6u);
+        EXPECT_THAT(std::vector(sent.end() - 6, sent.end()),
+                    ElementsAre(PortByte{0x64, 0x60}, PortByte{0x60, 0x67}, PortByte{0x64, 0xA8},
+                                PortByte{0x60, 0xFF}, PortByte{0x60, 0xED}, PortByte{0x60, 0x02}));
+        EXPECT_EQ(s.controller.commandByte(), 0x67);
+        EXPECT_TRUE(s.controller.mousePortEnabled());
+    }
+}
+
+// Read and then Write under seeded faults: whatever goes wrong, the window is usable again, says
+// what happened and the PC has its keyboard and mouse back. A failure names its seed.
+TEST(TransferSoakTest, EveryFaultyTransferEndsCleanly) {
+    for (std::uint32_t seed = 1; seed <= kRuns && !HasFailure(); ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        FaultySession s(seed);
+        RunTransfer(s, s.form.ReadEEPROMCmdBtn, reader::kReadEepromOk);
+        RunTransfer(s, s.form.WriteEEPROMCmdBtn, reader::kWriteEepromOk);
+    }
+}
+
+}  // namespace
+}  // namespace talverk::editor
