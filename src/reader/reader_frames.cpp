@@ -33,21 +33,31 @@ bool Send(link::PortAccess& ports, std::uint8_t byte) {
 class OutgoingFrame {
   public:
     explicit OutgoingFrame(link::PortAccess& ports) : ports_(ports) {
-        Send(ports_, link::kFrameHeader);
+        whole_ = Send(ports_, link::kFrameHeader);
     }
 
     void add(std::uint8_t byte) {
         if (Send(ports_, byte)) {
             check_ ^= byte;
+        } else {
+            whole_ = false;
         }
     }
 
     // Sends the check byte; false when the controller refused it.
-    bool finish() { return Send(ports_, check_); }
+    bool finish() {
+        const bool sent = Send(ports_, check_);
+        whole_ = whole_ && sent;
+        return sent;
+    }
+
+    // Every byte, header and check byte included, reached the controller.
+    bool whole() const { return whole_; }
 
   private:
     link::PortAccess& ports_;
     std::uint8_t check_ = 0;
+    bool whole_ = true;
 };
 
 }  // namespace
@@ -85,7 +95,9 @@ bool ReaderFrames::WriteEepromFrame() {
         ports_.pump().processPending();
     }
     frame.finish();
-    if (ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck) {
+    // An acknowledgement cannot vouch for a frame that left with gaps: the reader got other data.
+    const bool acknowledged = ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck;
+    if (acknowledged && frame.whole()) {
         ports_.panels().ShowStatus(kWriteEepromOk);
         return true;
     }

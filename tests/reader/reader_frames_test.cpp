@@ -44,6 +44,25 @@ TEST(ReaderFramesTest, RefusedByteStaysOutOfTheFrameAndItsCheckByte) {
                 ElementsAre("Downloading....", "Program error.", "Write EEPROM error"));
 }
 
+// The reader takes the check byte as the last data byte; one more byte completes its frame and it
+// acknowledges an image shifted by one. That is no success.
+TEST(ReaderFramesTest, AcknowledgedFrameWithARefusedByteIsAnError) {
+    ReaderHarness h({.failingWrites = {{link::kDataPort, 0x3C, 1, 1}}});
+    h.image.fill(0);
+    h.image[10] = 0x3C;
+    ReaderFrames frames(h.ports, h.image);
+    ASSERT_TRUE(h.controller.beginExclusive());
+    ASSERT_TRUE(frames.EnterSettingMode());
+    h.panels.status.clear();
+    h.pump.postAfter(1000ms, [&h] { h.controller.writeByte(link::kDataPort, 0x00); });
+
+    EXPECT_FALSE(frames.WriteEepromFrame());
+
+    EXPECT_EQ(h.controller.reader().eeprom().back(), 0x81) << "the reader took the gapped frame";
+    EXPECT_THAT(h.panels.status,
+                ElementsAre("Downloading....", "Program error.", "Write EEPROM error"));
+}
+
 TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
     ReaderHarness h({.failingWrites = {{link::kDataPort, link::kSettingMode, 1, 1}}});
     ReaderFrames frames(h.ports, h.image);
