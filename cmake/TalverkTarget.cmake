@@ -7,6 +7,10 @@ function(talverk_target_defaults target)
                                              -fno-sanitize-recover=all)
     target_link_options(${target} PRIVATE -fsanitize=${_sanitizers})
   endif()
+  # Coverage for libFuzzer everywhere; only the fuzz targets link its main.
+  if(TALVERK_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # A layer of the core: an object library whose sources include from src/.

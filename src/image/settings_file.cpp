@@ -196,8 +196,10 @@ std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path,
     if (!fd.valid()) {
         return Reason(errno);
     }
-    const auto fail = [&temporary](int error) {
-        ::unlink(temporary.c_str());
+    // Named, not captured: a structured binding cannot be captured before C++20 in every compiler.
+    const std::filesystem::path& made = temporary;
+    const auto fail = [&made](int error) {
+        ::unlink(made.c_str());
         return std::optional<std::string>{Reason(error)};
     };
 

@@ -1,4 +1,3 @@
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,29 +15,16 @@
 #include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "reader/reader_messages.hpp"
+#include "support/transfer_endings.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::editor {
 namespace {
 
 using fakes::EepromOf;
-using link::PortByte;
 using link::PortFault;
-using ::testing::ElementsAre;
 
 constexpr std::uint32_t kRuns = 1000;
-
-// The texts a transfer may leave in the Status panel when it ends.
-const std::vector<std::string> kFinalStatus{
-    std::string(reader::kReadEepromOk),
-    std::string(reader::kReadEepromError),
-    std::string(reader::kWriteEepromOk),
-    std::string(reader::kWriteEepromError),
-    std::string(reader::kEepromDataError),
-    std::string(reader::kReaderResetFail),
-    std::string(reader::kDisableKeyboardAndMouseError),
-    std::string(link::kProgramError),
-};
 
 // Each kind of fault is off or strikes at one of a few rates, all picked by the seed.
 link::PortFaultRates RatesFor(std::uint32_t seed) {
@@ -81,7 +67,7 @@ void RunTransfer(FaultySession& s, form::CommandButton& button, std::string_view
         EXPECT_TRUE(each->enabled()) << each->row().name;
     }
     const std::string& status = s.form.StatusBar.status();
-    EXPECT_THAT(kFinalStatus, ::testing::Contains(status));
+    EXPECT_TRUE(testing_support::IsFinalStatus(status)) << status;
     EXPECT_FALSE(s.controller.exclusive());
 
     const auto struck = [&s, faultsBefore](PortFault kind) {
@@ -96,11 +82,7 @@ void RunTransfer(FaultySession& s, form::CommandButton& button, std::string_view
     }
     const bool driverWorks = !struck(PortFault::kFailRead) && !struck(PortFault::kFailWrite);
     if (driverWorks) {
-        const std::vector<PortByte> sent = s.controller.writtenBytes();
-        ASSERT_GE(sent.size(), 6u);
-        EXPECT_THAT(std::vector(sent.end() - 6, sent.end()),
-                    ElementsAre(PortByte{0x64, 0x60}, PortByte{0x60, 0x67}, PortByte{0x64, 0xA8},
-                                PortByte{0x60, 0xFF}, PortByte{0x60, 0xED}, PortByte{0x60, 0x02}));
+        EXPECT_TRUE(testing_support::EndsWithHandBack(s.controller.writtenBytes()));
         EXPECT_EQ(s.controller.commandByte(), 0x67);
         EXPECT_TRUE(s.controller.mousePortEnabled());
     }

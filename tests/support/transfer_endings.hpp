@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "link/port_access.hpp"
+#include "link/simulated_controller.hpp"
+#include "reader/reader_messages.hpp"
+
+namespace talverk::testing_support {
+
+// The texts a transfer may leave in the Status panel when it ends.
+inline constexpr std::array<std::string_view, 8> kFinalStatus{
+    reader::kReadEepromOk,
+    reader::kReadEepromError,
+    reader::kWriteEepromOk,
+    reader::kWriteEepromError,
+    reader::kEepromDataError,
+    reader::kReaderResetFail,
+    reader::kDisableKeyboardAndMouseError,
+    link::kProgramError,
+};
+
+inline bool IsFinalStatus(std::string_view status) {
+    return std::ranges::find(kFinalStatus, status) != kFinalStatus.end();
+}
+
+// What every transfer writes last, however it went: the command byte 0x67, the mouse port on,
+// then the keyboard reset and its lights.
+inline constexpr std::array<link::PortByte, 6> kHandBack{
+    {{0x64, 0x60}, {0x60, 0x67}, {0x64, 0xA8}, {0x60, 0xFF}, {0x60, 0xED}, {0x60, 0x02}}};
+
+inline bool EndsWithHandBack(const std::vector<link::PortByte>& written) {
+    return written.size() >= kHandBack.size() &&
+           std::equal(kHandBack.begin(), kHandBack.end(), written.end() - kHandBack.size());
+}
+
+}  // namespace talverk::testing_support
