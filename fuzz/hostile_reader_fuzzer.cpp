@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "editor/setup_window.hpp"
@@ -72,7 +74,11 @@ void RequireCleanEnd(HostilePortDriver& driver, talverk::form::MainForm& form) {
           &form.WriteEEPROMCmdBtn, &form.CloseCmdBtn}) {
         Require(button->enabled(), "every command button is enabled again");
     }
-    Require(talverk::testing_support::IsFinalStatus(form.StatusBar.status()),
+    const std::string& status = form.StatusBar.status();
+    if (!talverk::testing_support::IsFinalStatus(status)) {
+        std::fprintf(stderr, "Status panel: \"%s\"\n", status.c_str());
+    }
+    Require(talverk::testing_support::IsFinalStatus(status),
             "the Status panel says how the transfer ended");
     Require(!driver.exclusive(), "the operating system has the controller again");
     Require(talverk::testing_support::EndsWithHandBack(driver.written()),

@@ -5,21 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/editor_messages.hpp"
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
 #include "reader/reader_messages.hpp"
 
 namespace talverk::testing_support {
 
-// The texts a transfer may leave in the Status panel when it ends.
-inline constexpr std::array<std::string_view, 8> kFinalStatus{
-    reader::kReadEepromOk,
-    reader::kReadEepromError,
-    reader::kWriteEepromOk,
-    reader::kWriteEepromError,
-    reader::kEepromDataError,
-    reader::kReaderResetFail,
-    reader::kDisableKeyboardAndMouseError,
+// The texts a transfer may leave in the Status panel when it ends; a Read shows what it brought,
+// and showing has the last word on settings no control can show.
+inline constexpr std::array<std::string_view, 10> kFinalStatus{
+    editor::kDataError,       editor::kInputDataError,  reader::kReadEepromOk,
+    reader::kReadEepromError, reader::kWriteEepromOk,   reader::kWriteEepromError,
+    reader::kEepromDataError, reader::kReaderResetFail, reader::kDisableKeyboardAndMouseError,
     link::kProgramError,
 };
 
