@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's
+# bounds checks, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 

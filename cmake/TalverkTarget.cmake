@@ -3,8 +3,10 @@ function(talverk_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror=switch)
   if(SANITIZERS)
     list(JOIN SANITIZERS "," _sanitizers)
+    # The library's own checks catch an index past the end of a std::array or std::span that stays
+    # inside its enclosing object, where AddressSanitizer sees nothing.
     target_compile_options(${target} PRIVATE -fsanitize=${_sanitizers} -fno-omit-frame-pointer
-                                             -fno-sanitize-recover=all)
+                                             -fno-sanitize-recover=all -D_GLIBCXX_ASSERTIONS)
     target_link_options(${target} PRIVATE -fsanitize=${_sanitizers})
   endif()
   # Coverage for libFuzzer everywhere; only the fuzz targets link its main.
