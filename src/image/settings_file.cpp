@@ -196,9 +196,8 @@ std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path,
     if (!fd.valid()) {
         return Reason(errno);
     }
-    // Named, not captured: a structured binding cannot be captured before C++20 in every compiler.
-    const std::filesystem::path& made = temporary;
-    const auto fail = [&made](int error) {
+    // An init-capture: clang 14 cannot capture a structured binding by its name.
+    const auto fail = [&made = temporary](int error) {
         ::unlink(made.c_str());
         return std::optional<std::string>{Reason(error)};
     };
