@@ -48,9 +48,12 @@ void EepromTransfer::readSequence() {
         frames_.ReadEepromFrame();
         ports_.WaitMs(100ms);
         resetReaderAndHandBack();
-        // Whatever the read brought is shown, and the checksum judges it.
+        // Judged as it arrived: showing rewrites values the window stores otherwise (Trade Show
+        // as 6, the speed's low bits), which would fail a sound reader's checksum.
+        const bool sound = image::VerifyChecksum(image_);
+        // Whatever the read brought is shown.
         window_.ShowConfigImage();
-        if (!image::VerifyChecksum(image_)) {
+        if (!sound) {
             ports_.panels().ShowStatus(kEepromDataError);
         }
         window_.EnableAllBtn();
