@@ -47,7 +47,7 @@ void SetupWindow::StartUp() {
     form_.Window.setCaption(form::kWindowCaption);
     form_.Text1.setText(form::kCautionText);
     // A driver that cannot be opened has said so; every port access then fails on its own.
-    ports_.OpenPortDriver();
+    driverOpened_ = ports_.OpenPortDriver();
     defaultSetting();
 }
 
@@ -100,7 +100,8 @@ void SetupWindow::saveToFile() {
 }
 
 void SetupWindow::transfer(bool (reader::EepromTransfer::*sequence)()) {
-    if (!(transfer_.*sequence)()) {
+    // Its waits would take the shutdown's timers, and the shutdown would never end.
+    if (closing_ || !(transfer_.*sequence)()) {
         return;
     }
     if (closeHeld_) {
@@ -110,7 +111,11 @@ void SetupWindow::transfer(bool (reader::EepromTransfer::*sequence)()) {
 
 void SetupWindow::shutDown() {
     closing_ = true;
-    link::RestorePcKeyboard(ports_);
+    DisableAllBtn();
+    // Opening again would ask for the administrator's password a second time.
+    if (driverOpened_) {
+        link::RestorePcKeyboard(ports_);
+    }
     driver_.close();
     ended_ = true;
     if (endedHandler_) {

@@ -29,8 +29,9 @@ class SetupWindow final : public reader::TransferWindow {
     // Fills the window, opens the port driver and shows the factory settings.
     void StartUp();
     // The close box; "Close Application" does the same. During a transfer the request waits until
-    // the keyboard and mouse are handed back. The shutdown hands the PC keyboard back and closes
-    // the driver, then tells `onEnded`.
+    // the keyboard and mouse are handed back. The shutdown disables the command buttons, hands the
+    // PC keyboard back when the driver opened at start-up, closes the driver, then tells
+    // `onEnded`.
     void requestClose();
     void onEnded(std::function<void()> handler) { endedHandler_ = std::move(handler); }
     bool ended() const { return ended_; }
@@ -64,6 +65,7 @@ class SetupWindow final : public reader::TransferWindow {
     link::LinkTimers timers_;
     link::PortAccess ports_;
     reader::EepromTransfer transfer_;
+    bool driverOpened_ = false;
     bool closeHeld_ = false;
     bool closing_ = false;
     bool ended_ = false;
