@@ -13,6 +13,15 @@ QString Description(std::string_view filter) {
     return QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));
 }
 
+// "*.BIN" gives "BIN": a name typed without an extension gets it, or the Load dialog would hide it.
+QString Extension(std::string_view filter) {
+    const std::size_t bar = filter.find('|');
+    const std::string_view pattern = bar == std::string_view::npos ? "" : filter.substr(bar + 1);
+    const std::size_t dot = pattern.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? "" : pattern.substr(dot + 1);
+    return QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+}
+
 std::optional<std::filesystem::path> Choose(QFileDialog::AcceptMode mode, std::string_view filter) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
@@ -21,6 +30,9 @@ std::optional<std::filesystem::path> Choose(QFileDialog::AcceptMode mode, std::s
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
     dialog.setNameFilter(Description(filter));
+    if (mode == QFileDialog::AcceptSave) {
+        dialog.setDefaultSuffix(Extension(filter));
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
