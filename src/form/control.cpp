@@ -3,7 +3,7 @@
 namespace talverk::form {
 
 Control::Control(Form& form, const ControlRow& row)
-    : form_(form), row_(row), caption_(row.caption), tabStop_(TakesFocus(row.kind)) {
+    : form_(form), row_(row), caption_(row.caption), tabStop_(StartsAsTabStop(row.kind)) {
     form_.add(*this);
 }
 

@@ -38,6 +38,12 @@ constexpr bool TakesFocus(ControlKind kind) {
     return false;
 }
 
+// Option buttons are never tab stops: Space on one would change a setting unseen, and the Tab key
+// is meant to reach the key boxes as a key.
+constexpr bool StartsAsTabStop(ControlKind kind) {
+    return TakesFocus(kind) && kind != ControlKind::kOption;
+}
+
 // Pixels at 96 dots per inch, relative to the container. A width or height of 0 leaves the
 // control at its natural size.
 struct Place {

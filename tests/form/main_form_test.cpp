@@ -64,7 +64,7 @@ TEST(MainForm, EveryCatalogueRowIsOneControlOfItsKind) {
         EXPECT_TRUE(ClassFitsKind(*control, row.kind));
         EXPECT_EQ(control->caption(), row.caption);
         EXPECT_TRUE(control->enabled());
-        EXPECT_EQ(control->tabStop(), TakesFocus(row.kind));
+        EXPECT_EQ(control->tabStop(), TakesFocus(row.kind) && row.kind != ControlKind::kOption);
     }
     EXPECT_EQ(bound.size(), kControlCatalogue.size());
     EXPECT_EQ(form.focusOwner(), nullptr);
