@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -19,7 +22,9 @@
 #include "app/qt_file_chooser.hpp"
 #include "app/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
+#include "image/checksum.hpp"
 #include "image/default_image.hpp"
+#include "image/layout.hpp"
 #include "link/simulated_controller.hpp"
 
 namespace talverk::app {
@@ -34,9 +39,15 @@ link::SimulatedReader::Eeprom FactoryEeprom() {
     return eeprom;
 }
 
+const char* const kButtons[] = {"OpenFileCmdBtn",   "SaveFileCmdBtn",    "ResetDefaultCmd",
+                                "ReadEEPROMCmdBtn", "WriteEEPROMCmdBtn", "CloseCmdBtn"};
+
 // The window on the simulated reader after start-up, shown and active.
 struct Harness {
-    Harness() {
+    explicit Harness(const link::SimulatedReader::Eeprom& eeprom = FactoryEeprom(),
+                     link::SimulatedFaults faults = {})
+        : controller(eeprom) {
+        controller.setFaults(std::move(faults));
         setup.StartUp();
         window.show();
         window.activateWindow();
@@ -51,20 +62,25 @@ struct Harness {
         }
         return *widget;
     }
+    bool anyButtonEnabled() {
+        return std::ranges::any_of(
+            kButtons, [&](const char* name) { return find<QPushButton>(name).isEnabled(); });
+    }
+    int driverCalls(link::DriverOp op) const {
+        return static_cast<int>(std::ranges::count_if(
+            controller.transcript(), [op](const link::DriverCall& call) { return call.op == op; }));
+    }
     QString panel(int number) {
         return find<QLabel>(qPrintable(QStringLiteral("StatusBarPanel%1").arg(number))).text();
     }
 
-    link::SimulatedController controller{FactoryEeprom()};
+    link::SimulatedController controller;
     fakes::QtVirtualPump pump;
     QtFileChooser files;
     QtMessageBox messages;
     editor::SetupWindow setup{controller, pump, files, messages};
     MainWindow window{setup};
 };
-
-const char* const kButtons[] = {"OpenFileCmdBtn",   "SaveFileCmdBtn",    "ResetDefaultCmd",
-                                "ReadEEPROMCmdBtn", "WriteEEPROMCmdBtn", "CloseCmdBtn"};
 
 // Answers the next file dialog with `path`, or cancels it when `path` is empty.
 void AnswerFileDialog(const QString& path) {
@@ -232,9 +248,7 @@ class MainWindowTest : public QObject {
         // Looks at the window every 100 ms of the exchange.
         int disabledLooks = 0;
         std::function<void()> look = [&] {
-            const bool disabled = std::ranges::none_of(
-                kButtons, [&](const char* name) { return h.find<QPushButton>(name).isEnabled(); });
-            if (disabled) {
+            if (!h.anyButtonEnabled()) {
                 ++disabledLooks;
                 QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             }
@@ -264,6 +278,79 @@ class MainWindowTest : public QObject {
         QVERIFY(h.setup.ended());
         QVERIFY(!h.window.isVisible());
         QVERIFY(!h.controller.exclusive());
+    }
+
+    void shutdownTakesNoTransferAndAlwaysEnds() {
+        Harness h;
+        // The shutdown's keyboard reset waits some 500 ms for the keyboard's answers.
+        h.pump.clock().postAfter(10ms, [&] {
+            QVERIFY(!h.anyButtonEnabled());
+            QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
+            h.setup.form().WriteEEPROMCmdBtn.click();
+        });
+        QTest::mouseClick(&h.find<QPushButton>("CloseCmdBtn"), Qt::LeftButton);
+        QVERIFY(h.setup.ended());
+        QVERIFY(!h.window.isVisible());
+        const std::vector<link::PortByte> written = h.controller.writtenBytes();
+        QVERIFY(std::ranges::find(written, link::PortByte{link::kDataPort, link::kSettingMode}) ==
+                written.end());
+    }
+
+    void shutdownDoesNotOpenADriverThatFailedAtStartUp() {
+        Harness h(FactoryEeprom(), {.openFails = true});
+        QCOMPARE(h.driverCalls(link::DriverOp::kOpen), 1);
+        QTest::mouseClick(&h.find<QPushButton>("CloseCmdBtn"), Qt::LeftButton);
+        QVERIFY(h.setup.ended());
+        QCOMPARE(h.driverCalls(link::DriverOp::kOpen), 1);
+    }
+
+    void readJudgesTheChecksumOnTheBytesAsTheyArrived() {
+        // Sound settings that the window stores otherwise once shown: speed "120" with a low bit
+        // set, which showing clears.
+        image::ConfigImage sound = image::FactoryImage();
+        image::Set(sound, image::kKBSpeed, 0x81);
+        image::ComputeChecksum(sound);
+        link::SimulatedReader::Eeprom eeprom{};
+        std::copy_n(sound.begin(), eeprom.size(), eeprom.begin());
+        Harness h(eeprom);
+        QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
+        QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
+        QCOMPARE(h.find<QComboBox>("KBSpeedCombo").currentText(), QStringLiteral("120"));
+    }
+
+    void saveDialogAddsTheExtension() {
+        Harness h;
+        const QTemporaryDir folder;
+        QTimer::singleShot(0, [&folder] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            dialog->setDirectory(folder.path());
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            QTest::keyClicks(name, QStringLiteral("reader1"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(&h.find<QPushButton>("SaveFileCmdBtn"), Qt::LeftButton);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"reader1.BIN"});
+    }
+
+    void tabNeverStopsOnAListOrAnOption() {
+        Harness h;
+        auto& tabs = h.find<QTabWidget>("SSTab1");
+        for (int page = 0; page < tabs.count(); ++page) {
+            tabs.setCurrentIndex(page);
+            tabs.tabBar()->setFocus();
+            for (int stroke = 0; stroke < 100; ++stroke) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                const QWidget* focus = QApplication::focusWidget();
+                QVERIFY2(qobject_cast<const QComboBox*>(focus) == nullptr &&
+                             qobject_cast<const QRadioButton*>(focus) == nullptr,
+                         qPrintable(QStringLiteral("page %1, Tab %2: %3")
+                                        .arg(page)
+                                        .arg(stroke)
+                                        .arg(focus->objectName())));
+            }
+        }
     }
 
     void closeSignalClosesLikeTheCloseBox() {
