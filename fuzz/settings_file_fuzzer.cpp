@@ -1,7 +1,6 @@
 // A settings file of any length and content, loaded, shown and saved through the window: nothing
-// crashes and the saved file verifies. Showing may normalise what a file holds, and a file that
-// fails its checksum is kept but not shown, so a saved file may change once more when it is loaded
-// and saved; after that it stays as it is.
+// crashes and the saved file verifies. Showing may normalise what a file holds, so a saved file may
+// change once more when it is loaded and saved; after that it stays as it is.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -48,11 +48,15 @@ LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, link::Sta
             panels.ShowStatus(kFileSizeError);
             return LoadOutcome::kRefused;
     }
-    image::ApplySettingsFile(read, image);
-    if (!image::VerifyChecksum(image)) {
+    // A damaged file stays out of the image: the controls keep showing the settings before it,
+    // and a later save or write must carry what they show, not a mix of the two.
+    image::ConfigImage loaded = image;
+    image::ApplySettingsFile(read, loaded);
+    if (!image::VerifyChecksum(loaded)) {
         panels.ShowStatus(kDataChecksumError);
         return LoadOutcome::kChecksumFailed;
     }
+    image = loaded;
     return LoadOutcome::kLoaded;
 }
 

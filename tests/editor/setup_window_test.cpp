@@ -242,8 +242,10 @@ TEST_F(SetupWindowTest, RefusedLoads) {
     EXPECT_EQ(h.form.CountryCombo.position(), 1);
 }
 
-TEST_F(SetupWindowTest, ChecksumFailureTakesTheBytesButNotTheControls) {
+// What is saved or written after a damaged file is what the window shows, not a mix of the two.
+TEST_F(SetupWindowTest, ChecksumFailureKeepsTheShownSettings) {
     SessionHarness h;
+    const image::ConfigImage before = h.image;
     image::ConfigImage other = image::FactoryImage();
     other[4] = 0x03;
     image::ComputeChecksum(other);
@@ -251,8 +253,12 @@ TEST_F(SetupWindowTest, ChecksumFailureTakesTheBytesButNotTheControls) {
     h.loadFile(writeImage("bad.bin", other));
     EXPECT_EQ(h.form.StatusBar.status(), kDataChecksumError);
     EXPECT_EQ(h.form.StatusBar.fileName(), "bad.bin");
-    EXPECT_TRUE(std::equal(other.begin(), other.begin() + 128, h.image.begin()));
+    EXPECT_EQ(h.image, before);
     EXPECT_EQ(h.form.CountryCombo.position(), 0);
+
+    h.saveFile(file("saved.bin"));
+    const image::SettingsFileRead saved = image::ReadSettingsFile(file("saved.bin"));
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + 128, saved.bytes.begin()));
 }
 
 TEST_F(SetupWindowTest, SaveReplacesAnOverlongFileAndReportsAFailedWrite) {
