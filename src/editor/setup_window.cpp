@@ -84,7 +84,12 @@ void SetupWindow::defaultSetting() {
     form_.WriteEEPROMCmdBtn.setTabStop(false);
 }
 
+// A file dialog opened while a transfer takes the line would hold the transfer, and the PC's
+// keyboard and mouse with it, for as long as it stays open.
 void SetupWindow::loadFromFile() {
+    if (transfer_.running()) {
+        return;
+    }
     form_.StatusBar.ShowStatus({});
     if (LoadSettingsFile(files_, messages_, form_.StatusBar, image_) == LoadOutcome::kLoaded) {
         editor_.ShowConfigImage();
@@ -93,6 +98,9 @@ void SetupWindow::loadFromFile() {
 
 // The image is folded and checksummed even when the dialog is then cancelled.
 void SetupWindow::saveToFile() {
+    if (transfer_.running()) {
+        return;
+    }
     form_.StatusBar.ShowStatus({});
     editor_.ControlsToImage();
     image::ComputeChecksum(image_);

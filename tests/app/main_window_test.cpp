@@ -280,6 +280,27 @@ class MainWindowTest : public QObject {
         QVERIFY(!h.controller.exclusive());
     }
 
+    void noFileDialogWhileATransferHoldsTheLine() {
+        Harness h;
+        bool dialogShown = false;
+        for (const char* button : {"OpenFileCmdBtn", "SaveFileCmdBtn"}) {
+            // Before the buttons are disabled, the keyboard and mouse are already taken.
+            h.pump.clock().postAfter(150ms, [&h, &dialogShown, button] {
+                QVERIFY(h.controller.exclusive());
+                QTimer::singleShot(0, [&dialogShown] {
+                    if (QWidget* dialog = QApplication::activeModalWidget()) {
+                        dialogShown = true;
+                        static_cast<QDialog*>(dialog)->reject();
+                    }
+                });
+                QTest::mouseClick(&h.find<QPushButton>(button), Qt::LeftButton);
+            });
+            QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
+            QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
+            QVERIFY2(!dialogShown, button);
+        }
+    }
+
     void shutdownTakesNoTransferAndAlwaysEnds() {
         Harness h;
         // The shutdown's keyboard reset waits some 500 ms for the keyboard's answers.
