@@ -273,6 +273,15 @@ void MainWindow::shiftPagesUnderTabStrip() {
     }
 }
 
+void MainWindow::closeOnSignal() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isModal() && window->isVisible()) {
+            window->close();
+        }
+    }
+    close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!setup_.ended()) {
         setup_.requestClose();

@@ -26,6 +26,10 @@ class MainWindow final : public QWidget, private form::FormObserver {
     MainWindow& operator=(const MainWindow&) = delete;
     ~MainWindow() override;
 
+    // A close signal: as the close box, but an open dialog, which would block the request, is
+    // cancelled first.
+    void closeOnSignal();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

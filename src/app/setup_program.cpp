@@ -25,7 +25,7 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
     editor::SetupWindow setup(*driver, pump, files, messages);
     MainWindow window(setup, program.captionSuffix);
     // A signal asks as the close box does, so a transfer hands the keyboard back first.
-    const CloseSignals closeSignals([&window] { window.close(); });
+    const CloseSignals closeSignals([&window] { window.closeOnSignal(); });
     setup.StartUp();
     window.show();
     return QApplication::exec();

@@ -376,13 +376,29 @@ class MainWindowTest : public QObject {
 
     void closeSignalClosesLikeTheCloseBox() {
         Harness h;
-        const CloseSignals closeSignals([&h] { h.window.close(); });
+        const CloseSignals closeSignals([&h] { h.window.closeOnSignal(); });
         std::raise(SIGTERM);
         // The handler only wrote to the pipe; the close runs from the event loop.
         QVERIFY(!h.setup.ended());
         QCoreApplication::processEvents();
         QVERIFY(h.setup.ended());
         QVERIFY(!h.window.isVisible());
+    }
+    void closeSignalEndsAnOpenFileDialog() {
+        Harness h;
+        const CloseSignals closeSignals([&h] { h.window.closeOnSignal(); });
+        bool dialogOutlivedTheWindow = false;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(100, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogOutlivedTheWindow = true;
+                static_cast<QDialog*>(dialog)->reject();
+            }
+        });
+        QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
+        QVERIFY(h.setup.ended());
+        QVERIFY(!h.window.isVisible());
+        QVERIFY(!dialogOutlivedTheWindow);
     }
 };
 
