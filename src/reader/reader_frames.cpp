@@ -86,12 +86,15 @@ bool ReaderFrames::EnterSettingMode() {
 }
 
 bool ReaderFrames::WriteEepromFrame() {
+    // Taken before the first wait: an edit made while the frame goes out must not reach the
+    // reader half-way, under a checksum computed before it.
+    const image::ConfigImage sent = image_;
     OutgoingFrame frame(ports_);
     frame.add(link::kWriteEepromCommand);
     frame.add(link::kEepromLength);
     ports_.panels().ShowStatus(kDownloading);
     for (std::size_t index = 0; index < image::kImageSize; ++index) {
-        frame.add(image_[index]);
+        frame.add(sent[index]);
         ports_.pump().processPending();
     }
     frame.finish();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -61,6 +62,24 @@ TEST(ReaderFramesTest, AcknowledgedFrameWithARefusedByteIsAnError) {
     EXPECT_EQ(h.controller.reader().eeprom().back(), 0x81) << "the reader took the gapped frame";
     EXPECT_THAT(h.panels.status,
                 ElementsAre("Downloading....", "Program error.", "Write EEPROM error"));
+}
+
+// A handler that runs inside the frame's waits may change the image; the reader gets the image
+// whose checksum was verified, whole.
+TEST(ReaderFramesTest, EditDuringTheWriteFrameStaysOutOfIt) {
+    ReaderHarness h;
+    const image::ConfigImage verified = h.image;
+    ReaderFrames frames(h.ports, h.image);
+    ASSERT_TRUE(h.controller.beginExclusive());
+    ASSERT_TRUE(frames.EnterSettingMode());
+    // Each byte of the frame then waits out a status poll.
+    h.controller.setFaults({.stuckBusy = true});
+    h.pump.postAfter(1000ms, [&h] { h.image[100] ^= 0xFF; });
+
+    frames.WriteEepromFrame();
+
+    EXPECT_TRUE(std::equal(verified.begin(), verified.begin() + image::kImageSize,
+                           h.controller.reader().eeprom().begin()));
 }
 
 TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
