@@ -46,11 +46,12 @@ void EepromTransfer::readSequence() {
     if (takeLine()) {
         disableButtons();
         frames_.ReadEepromFrame();
+        // Judged as it arrived: showing rewrites values the window stores otherwise (Trade Show
+        // as 6, the speed's low bits), and an edit during the waits below writes into the image,
+        // either of which would fail a sound reader's checksum.
+        const bool sound = image::VerifyChecksum(image_);
         ports_.WaitMs(100ms);
         resetReaderAndHandBack();
-        // Judged as it arrived: showing rewrites values the window stores otherwise (Trade Show
-        // as 6, the speed's low bits), which would fail a sound reader's checksum.
-        const bool sound = image::VerifyChecksum(image_);
         // Whatever the read brought is shown.
         window_.ShowConfigImage();
         if (!sound) {

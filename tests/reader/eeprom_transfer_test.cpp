@@ -488,6 +488,18 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
     fs::remove_all(folder);
 }
 
+// The checksum judges what the reader sent, not what a handler that ran during the reset's wait
+// made of it.
+TEST(EepromTransferTest, ReadJudgesTheChecksumAsTheBytesArrived) {
+    ReaderHarness h;
+    h.pump.postAt(4000ms, [&h] { h.image[50] ^= 0xFF; });
+
+    EXPECT_TRUE(h.transfer.ReadFromEeprom());
+
+    EXPECT_EQ(h.image[50], EditedImage()[50] ^ 0xFF) << "the edit came after the frame";
+    EXPECT_EQ(h.panels.status.back(), "Read EEPROM OK");
+}
+
 TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
     ReaderHarness h;
     std::vector<bool> started;
