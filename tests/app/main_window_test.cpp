@@ -384,21 +384,33 @@ class MainWindowTest : public QObject {
         QVERIFY(h.setup.ended());
         QVERIFY(!h.window.isVisible());
     }
+
     void closeSignalEndsAnOpenFileDialog() {
         Harness h;
-        const CloseSignals closeSignals([&h] { h.window.closeOnSignal(); });
-        bool dialogOutlivedTheWindow = false;
-        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-        QTimer::singleShot(100, [&] {
-            if (QWidget* dialog = QApplication::activeModalWidget()) {
-                dialogOutlivedTheWindow = true;
+        bool signalled = false;
+        const CloseSignals closeSignals([&] {
+            signalled = true;
+            h.window.closeOnSignal();
+        });
+        bool dialogOutlivedTheSignal = false;
+        // Looks once the signal has been taken from the event loop; the dialog must be gone then.
+        std::function<void()> look = [&] {
+            if (!signalled) {
+                QTimer::singleShot(10, look);
+            } else if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogOutlivedTheSignal = true;
                 static_cast<QDialog*>(dialog)->reject();
             }
+        };
+        QTimer::singleShot(0, [&] {
+            std::raise(SIGTERM);
+            look();
         });
         QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
+        QVERIFY(signalled);
+        QVERIFY(!dialogOutlivedTheSignal);
         QVERIFY(h.setup.ended());
         QVERIFY(!h.window.isVisible());
-        QVERIFY(!dialogOutlivedTheWindow);
     }
 };
 
