@@ -123,7 +123,7 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
             return kExitFailed;
         case link::ControllerLock::State::kFailed:
             err << "talverk-cli: cannot take the lock " << platform.controllerLock << ": "
-                << std::generic_category().message(lock.error()) << '\n';
+                << lock.reason() << '\n';
             return kExitFailed;
     }
     link::HelperPortDriver driver(platform.portHelper);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -174,6 +175,19 @@ TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
     EXPECT_EQ(run.exit, kExitFailed);
     EXPECT_EQ(run.err, "talverk-cli: cannot start the port helper " +
                            (dir_ / "no-port-helper").string() + ": No such file or directory.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+}
+
+// Planted in a folder everyone writes to, it must neither hold the command up nor be followed.
+TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
+    ASSERT_EQ(::mkfifo(platform_.controllerLock.c_str(), 0666), 0);
+
+    const CliRun run = Cli({"read", dir_ / "out.bin"});
+
+    EXPECT_EQ(run.exit, kExitFailed);
+    EXPECT_EQ(run.err, "talverk-cli: cannot take the lock " +
+                           testing::PrintToString(platform_.controllerLock) +
+                           ": not a regular file\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }
 
