@@ -76,6 +76,17 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Why a file of this type is no settings file; empty for a regular file.
+std::optional<std::string> NotARegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return Reason(EISDIR);
+    }
+    if (!S_ISREG(mode)) {
+        return "not a regular file";
+    }
+    return std::nullopt;
+}
+
 SettingsFileRead CannotOpen(std::string error) {
     SettingsFileRead read;
     read.error = std::move(error);
@@ -141,11 +152,8 @@ SaveTarget FindSaveTarget(const std::filesystem::path& path) {
             return Refuse(Reason(errno));
         }
     }
-    if (S_ISDIR(status.st_mode)) {
-        return Refuse(Reason(EISDIR));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return Refuse("not a regular file");
+    if (auto why = NotARegularFile(status.st_mode)) {
+        return Refuse(std::move(*why));
     }
     return {target, status, std::nullopt};
 }
@@ -205,11 +213,8 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
     if (::fstat(fd.get(), &status) != 0) {
         return CannotOpen(Reason(errno));
     }
-    if (S_ISDIR(status.st_mode)) {
-        return CannotOpen(Reason(EISDIR));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return CannotOpen("not a regular file");
+    if (auto why = NotARegularFile(status.st_mode)) {
+        return CannotOpen(std::move(*why));
     }
     if (static_cast<std::uintmax_t>(status.st_size) != kImageSize) {
         return WrongLength(static_cast<std::uintmax_t>(status.st_size));

@@ -161,37 +161,20 @@ TEST_F(CliFiles, DiffListsChangedSettingsAndExitsOneWhenAnyDiffer) {
     EXPECT_NE(differ.out.find("TK1 Prefix: Off -> [SHF]A\n"), std::string::npos) << differ.out;
 }
 
-class CliSaveTargets : public testing::TestWithParam<testing_support::SaveTarget> {
-  protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "talverk-cli-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path dir_;
-};
+using CliSaveTargets = testing_support::SaveTargetTest;
 
 TEST_P(CliSaveTargets, DefaultReplacesOnlyARegularFile) {
-    const testing_support::SaveTarget& target = GetParam();
-    if (const std::string why = target.make(dir_); !why.empty()) {
-        GTEST_SKIP() << why;
-    }
-    const fs::path path = dir_ / target.at;
+    const CliRun run = Cli({"default", target()});
 
-    const CliRun run = Cli({"default", path});
-
-    if (*target.refusal != '\0') {
+    if (refused()) {
         EXPECT_EQ(run.exit, kExitFailed);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "talverk-cli: cannot write " + testing::PrintToString(path) + ": " +
-                               target.refusal + "\n");
+        EXPECT_EQ(run.err, "talverk-cli: cannot write " + testing::PrintToString(target()) + ": " +
+                               GetParam().refusal + "\n");
     } else {
         EXPECT_EQ(run.exit, kExitOk) << run.err;
     }
-    target.check(dir_);
-    testing_support::ExpectNoTemporaryFiles(dir_);
+    checkFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CliSaveTargets, testing::ValuesIn(testing_support::kSaveTargets),

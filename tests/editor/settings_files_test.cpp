@@ -1,7 +1,6 @@
 #include "editor/settings_files.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -36,36 +35,18 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShownFileNameCases,
                                          NameCase{"reader1.b", "reader1.b"},
                                          NameCase{"/cfg/reader1.", "reader1."}));
 
-class SaveTargetTest : public testing::TestWithParam<testing_support::SaveTarget> {
-  protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "talverk-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
-};
+using SaveTargetTest = testing_support::SaveTargetTest;
 
 TEST_P(SaveTargetTest, OnlyARegularFileIsReplacedAndAFailureIsShown) {
-    const testing_support::SaveTarget& target = GetParam();
-    if (const std::string why = target.make(folder_); !why.empty()) {
-        GTEST_SKIP() << why;
-    }
     fakes::ScriptedFileChooser files;
-    files.answers.push_back(folder_ / target.at);
+    files.answers.push_back(target());
     link::fakes::RecordingStatusPanels panels;
 
     SaveSettingsFile(files, panels, image::FactoryImage());
 
-    if (*target.refusal != '\0') {
-        EXPECT_EQ(panels.status, std::vector<std::string>{std::string(kFileWriteError)});
-    } else {
-        EXPECT_TRUE(panels.status.empty());
-    }
-    target.check(folder_);
-    testing_support::ExpectNoTemporaryFiles(folder_);
+    EXPECT_EQ(panels.status, refused() ? std::vector<std::string>{std::string(kFileWriteError)}
+                                       : std::vector<std::string>{});
+    checkFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SaveTargetTest, testing::ValuesIn(testing_support::kSaveTargets),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -165,12 +166,32 @@ inline const SaveTarget kSaveTargets[] = {
      }},
 };
 
-// A save, failed or not, leaves no temporary file anywhere in the folder.
-inline void ExpectNoTemporaryFiles(const std::filesystem::path& folder) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+// Each row made in a fresh folder of its own; a row this machine cannot make is skipped.
+class SaveTargetTest : public ::testing::TestWithParam<SaveTarget> {
+  protected:
+    void SetUp() override {
+        std::string pattern = std::filesystem::temp_directory_path() / "talverk-save-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        if (const std::string why = GetParam().make(folder_); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
-}
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path target() const { return folder_ / GetParam().at; }
+    bool refused() const { return *GetParam().refusal != '\0'; }
+
+    // What the save left, and no temporary file anywhere in the folder, failed save or not.
+    void checkFolder() const {
+        GetParam().check(folder_);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_)) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        }
+    }
+
+    std::filesystem::path folder_;
+};
 
 inline std::string SaveTargetName(const ::testing::TestParamInfo<SaveTarget>& info) {
     return info.param.name;
