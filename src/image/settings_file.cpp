@@ -104,6 +104,9 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
 }
 
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
 // Where a save lands, or why it must not.
 struct SaveTarget {
     std::filesystem::path path;
@@ -128,7 +131,8 @@ bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus)
 }
 
 // Only a regular file is ever replaced. Saving through a symbolic link replaces the file it
-// points to and keeps the link, as a user who made the link expects.
+// points to and keeps the link, as a user who made the link expects. Links are followed one at a
+// time, so that the kernel still judges every folder on the way when the file is made.
 SaveTarget FindSaveTarget(const std::filesystem::path& path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
@@ -138,18 +142,22 @@ SaveTarget FindSaveTarget(const std::filesystem::path& path) {
         return Refuse(Reason(errno));
     }
     std::filesystem::path target = path;
-    if (S_ISLNK(status.st_mode)) {
-        if (!MayFollow(path, status)) {
+    for (int links = 0; S_ISLNK(status.st_mode); ++links) {
+        if (links == kMaxLinks) {
+            return Refuse(Reason(ELOOP));
+        }
+        if (!MayFollow(target, status)) {
             return Refuse("another user's symbolic link in a shared folder");
         }
         std::error_code error;
-        target = std::filesystem::canonical(path, error);
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
         if (error) {
-            return Refuse(error == std::errc::no_such_file_or_directory ? "a dangling symbolic link"
-                                                                        : error.message());
+            return Refuse(error.message());
         }
-        if (::stat(target.c_str(), &status) != 0) {
-            return Refuse(Reason(errno));
+        target = next.is_absolute() ? next : FolderOf(target) / next;
+        if (::lstat(target.c_str(), &status) != 0) {
+            return Refuse(errno == ENOENT ? std::string("a dangling symbolic link")
+                                          : Reason(errno));
         }
     }
     if (auto why = NotARegularFile(status.st_mode)) {

@@ -111,17 +111,28 @@ inline const SaveTarget kSaveTargets[] = {
      [](const std::filesystem::path& folder) {
          EXPECT_EQ(save_targets::SizeOf(folder / "target.bin" / "inside.bin"), 300u);
      }},
-    // What a user means by it: the file it points to gets the settings, the link stays.
-    {"LinkToAFile", "target.bin",
+    // What a user means by it: the file it points to gets the settings, the links stay.
+    {"LinkToALinkToAFile", "target.bin",
      [](const std::filesystem::path& folder) {
          std::filesystem::create_directory(folder / "real");
-         std::filesystem::create_symlink("real/reader.bin", folder / "target.bin");
+         std::filesystem::create_symlink("hop.bin", folder / "target.bin");
+         std::filesystem::create_symlink("real/reader.bin", folder / "hop.bin");
          return save_targets::Bytes300(folder / "real" / "reader.bin");
      },
      "",
      [](const std::filesystem::path& folder) {
-         EXPECT_EQ(std::filesystem::read_symlink(folder / "target.bin"), "real/reader.bin");
+         EXPECT_EQ(std::filesystem::read_symlink(folder / "target.bin"), "hop.bin");
+         EXPECT_EQ(std::filesystem::read_symlink(folder / "hop.bin"), "real/reader.bin");
          save_targets::ExpectFactoryFile(folder / "real" / "reader.bin");
+     }},
+    {"LinkLoop", "target.bin",
+     [](const std::filesystem::path& folder) {
+         std::filesystem::create_symlink("target.bin", folder / "target.bin");
+         return std::string();
+     },
+     "Too many levels of symbolic links",
+     [](const std::filesystem::path& folder) {
+         EXPECT_EQ(std::filesystem::read_symlink(folder / "target.bin"), "target.bin");
      }},
     {"OtherUsersFile", "target.bin",
      [](const std::filesystem::path& folder) {
