@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,12 +23,15 @@ class ConsoleStatusPanels final : public link::StatusPanels {
 
     // What the Status panel shows now.
     const std::string& status() const { return status_; }
+    // Whether the Status panel has shown `text` at any time.
+    bool statusShown(std::string_view text) const;
 
   private:
     void show(std::string_view label, std::string& panel, std::string_view text);
 
     std::ostream& stream_;
     std::string status_;
+    std::set<std::string, std::less<>> statusesShown_;
     std::string fileName_;
     std::string keyboard_;
     std::string mouse_;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/cli_app.hpp"
 #include "describe/settings_description.hpp"
@@ -34,7 +35,7 @@ LoadResult Load(const std::filesystem::path& path, int sizeErrorExit, std::ostre
             return {std::nullopt, kExitUsage};
         case image::ReadOutcome::kTooShort:
         case image::ReadOutcome::kTooLong:
-            err << kFileSizeError << '\n';
+            err << kFileSizeError << ": " << path << ' ' << WrongSize(read.length) << '\n';
             return {std::nullopt, sizeErrorExit};
         case image::ReadOutcome::kOk:
             break;
@@ -46,6 +47,11 @@ LoadResult Load(const std::filesystem::path& path, int sizeErrorExit, std::ostre
 }
 
 }  // namespace
+
+std::string WrongSize(std::uintmax_t length) {
+    return "holds " + std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", not " +
+           std::to_string(image::kImageSize);
+}
 
 int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
     if (const auto error = image::WriteSettingsFile(path, image::FactoryImage())) {
@@ -62,7 +68,7 @@ SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err) {
         return {std::nullopt, loaded.exitCode};
     }
     if (!loaded.file->checksumOk) {
-        err << kChecksumError << '\n';
+        err << kChecksumError << ": " << path << '\n';
         return {std::nullopt, kExitFailed};
     }
     return {loaded.file->image, kExitOk};

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "image/config_image.hpp"
 
@@ -15,6 +17,9 @@ struct SoundFile {
 };
 
 SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err);
+
+// What is wrong with a file of `length` bytes as a settings file: "holds 300 bytes, not 128".
+std::string WrongSize(std::uintmax_t length);
 
 int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);

@@ -4,7 +4,9 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "cli/cli_app.hpp"
@@ -46,16 +48,52 @@ struct Session {
 
 using SessionWork = std::function<int(Session&)>;
 
-int SignalExit(int signal, std::ostream& err) {
-    err << "talverk-cli: stopped by signal " << signal << " once the keyboard was handed back\n";
+// As the other messages name paths.
+std::string Quoted(const fs::path& path) {
+    std::ostringstream text;
+    text << path;
+    return text.str();
+}
+
+constexpr std::string_view kWrittenNotVerified = "the reader was written but not verified";
+
+// `outcome` says what became of the file or the reader.
+int SignalExit(int signal, std::string_view outcome, std::ostream& err) {
+    err << "talverk-cli: stopped by signal " << signal << " once the keyboard was handed back; "
+        << outcome << '\n';
     return 128 + signal;
 }
 
-// A complete image that the reader sent and whose checksum holds.
-bool ReadHolds(const Session& session) {
-    return session.panels.status() == reader::kReadEepromOk &&
-           session.transfer.frames().replyLength() == image::kImageSize &&
-           image::VerifyChecksum(session.image);
+// Why a read brought no settings to keep, or empty when it brought a complete image whose
+// checksum holds. The Status lines before it tell the details.
+std::string ReadFailure(const Session& session) {
+    if (!session.panels.statusShown(reader::kReadEepromOk)) {
+        return "the read failed";
+    }
+    if (const std::size_t length = session.transfer.frames().replyLength();
+        length != image::kImageSize) {
+        return "the reader sent " + std::to_string(length) + " bytes of settings, not " +
+               std::to_string(image::kImageSize);
+    }
+    if (!image::VerifyChecksum(session.image)) {
+        return "the reader's settings fail their checksum";
+    }
+    if (session.panels.status() != reader::kReadEepromOk) {
+        return "the reader did not confirm its reset";
+    }
+    return {};
+}
+
+// What the write did to the reader, as far as it is known without reading the settings back.
+std::string_view WriteEffect(const Session& session) {
+    if (session.panels.statusShown(reader::kWriteEepromOk)) {
+        return kWrittenNotVerified;
+    }
+    if (session.panels.statusShown(reader::kDownloading)) {
+        return "the settings were sent but the reader did not confirm them, so what it holds now "
+               "is unknown";
+    }
+    return "the reader was not written";
 }
 
 std::string Hex(std::uint8_t byte) {
@@ -74,9 +112,12 @@ std::optional<Eeprom> LoadSimulatedEeprom(const fs::path& path, std::ostream& er
     }
     const image::SettingsFileRead read = image::ReadSettingsFile(path);
     if (read.outcome != image::ReadOutcome::kOk) {
-        err << "talverk-cli: cannot use " << path
-            << " as the simulated EEPROM: " << (read.error.empty() ? "File size error" : read.error)
-            << '\n';
+        err << "talverk-cli: cannot use " << path << " as the simulated EEPROM: ";
+        if (read.outcome == image::ReadOutcome::kCannotOpen) {
+            err << read.error << '\n';
+        } else {
+            err << "it " << WrongSize(read.length) << '\n';
+        }
         return std::nullopt;
     }
     std::ranges::copy(read.bytes, eeprom.begin());
@@ -123,7 +164,7 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
             return kExitFailed;
         case link::ControllerLock::State::kFailed:
             err << "talverk-cli: cannot take the lock " << platform.controllerLock << ": "
-                << std::generic_category().message(lock.error()) << '\n';
+                << lock.reason() << '\n';
             return kExitFailed;
     }
     link::HelperPortDriver driver(platform.portHelper);
@@ -159,11 +200,12 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
                std::ostream& err) {
     return WithReader(options, platform, err, [&](Session& session) {
         session.transfer.ReadFromEeprom();
+        const std::string nothingWritten = "nothing was written to " + Quoted(options.file);
         if (const int signal = session.signals.caught()) {
-            return SignalExit(signal, err);
+            return SignalExit(signal, nothingWritten, err);
         }
-        if (!ReadHolds(session)) {
-            err << "talverk-cli: the read failed; nothing was written to " << options.file << '\n';
+        if (const std::string failure = ReadFailure(session); !failure.empty()) {
+            err << "talverk-cli: " << failure << "; " << nothingWritten << '\n';
             return kExitFailed;
         }
         if (const auto error = image::WriteSettingsFile(options.file, session.image)) {
@@ -184,20 +226,22 @@ int WriteReader(const TransferOptions& options, const TransferPlatform& platform
     return WithReader(options, platform, err, [&](Session& session) {
         session.image = *file.image;
         session.transfer.WriteToEeprom();
+        const bool written = session.panels.status() == reader::kWriteEepromOk;
         if (const int signal = session.signals.caught()) {
-            return SignalExit(signal, err);
+            return SignalExit(signal, WriteEffect(session), err);
         }
-        if (session.panels.status() != reader::kWriteEepromOk) {
-            err << "talverk-cli: the write failed\n";
+        if (!written) {
+            err << "talverk-cli: the write did not complete; " << WriteEffect(session) << '\n';
             return kExitFailed;
         }
         session.image = {};
         session.transfer.ReadFromEeprom();
         if (const int signal = session.signals.caught()) {
-            return SignalExit(signal, err);
+            return SignalExit(signal, kWrittenNotVerified, err);
         }
-        if (!ReadHolds(session)) {
-            err << "talverk-cli: the written settings could not be read back\n";
+        if (const std::string failure = ReadFailure(session); !failure.empty()) {
+            err << "talverk-cli: reading the settings back: " << failure << "; "
+                << kWrittenNotVerified << '\n';
             return kExitFailed;
         }
         const auto end = file.image->begin() + image::kImageSize;

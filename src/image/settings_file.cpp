@@ -10,6 +10,7 @@
 #include <random>
 #include <span>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace talverk::image {
@@ -75,6 +76,17 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Why a file of this type is no settings file; empty for a regular file.
+std::optional<std::string> NotARegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return Reason(EISDIR);
+    }
+    if (!S_ISREG(mode)) {
+        return "not a regular file";
+    }
+    return std::nullopt;
+}
+
 SettingsFileRead CannotOpen(std::string error) {
     SettingsFileRead read;
     read.error = std::move(error);
@@ -88,20 +100,78 @@ SettingsFileRead WrongLength(std::uintmax_t length) {
     return read;
 }
 
-// Saving through a symbolic link updates the file it points to and keeps the link.
-std::filesystem::path ResolveLink(const std::filesystem::path& path) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(path, error)) {
-        std::filesystem::path target = std::filesystem::canonical(path, error);
-        if (!error) {
-            return target;
-        }
-    }
-    return path;
-}
-
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
+}
+
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
+// Where a save lands, or why it must not.
+struct SaveTarget {
+    std::filesystem::path path;
+    // Of the file it replaces, when there is one.
+    std::optional<struct stat> existing;
+    std::optional<std::string> refusal;
+};
+
+SaveTarget Refuse(std::string why) {
+    return {{}, std::nullopt, std::move(why)};
+}
+
+// The kernel's rule for links in folders that everyone writes to, such as /tmp: only the link's
+// owner or the folder's follows it, so a planted link cannot send a root save onto another file.
+bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus) {
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid;
+}
+
+// Only a regular file is ever replaced. Saving through a symbolic link replaces the file it
+// points to and keeps the link, as a user who made the link expects. Links are followed one at a
+// time, so that the kernel still judges every folder on the way when the file is made.
+SaveTarget FindSaveTarget(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return {path, std::nullopt, std::nullopt};
+        }
+        return Refuse(Reason(errno));
+    }
+    std::filesystem::path target = path;
+    for (int links = 0; S_ISLNK(status.st_mode); ++links) {
+        if (links == kMaxLinks) {
+            return Refuse(Reason(ELOOP));
+        }
+        if (!MayFollow(target, status)) {
+            return Refuse("another user's symbolic link in a shared folder");
+        }
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return Refuse(error.message());
+        }
+        target = next.is_absolute() ? next : FolderOf(target) / next;
+        if (::lstat(target.c_str(), &status) != 0) {
+            return Refuse(errno == ENOENT ? std::string("a dangling symbolic link")
+                                          : Reason(errno));
+        }
+    }
+    if (auto why = NotARegularFile(status.st_mode)) {
+        return Refuse(std::move(*why));
+    }
+    return {target, status, std::nullopt};
+}
+
+// Root gives a replaced file back to its owner; anyone else keeps at least its group where they
+// belong to it. Where neither is allowed, the file becomes the saver's, as a new one would.
+void KeepOwnership(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        std::ignore = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
 }
 
 // A name nobody else uses, hidden, in the target's folder so that the rename stays atomic.
@@ -151,11 +221,8 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
     if (::fstat(fd.get(), &status) != 0) {
         return CannotOpen(Reason(errno));
     }
-    if (S_ISDIR(status.st_mode)) {
-        return CannotOpen(Reason(EISDIR));
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return CannotOpen("not a regular file");
+    if (auto why = NotARegularFile(status.st_mode)) {
+        return CannotOpen(std::move(*why));
     }
     if (static_cast<std::uintmax_t>(status.st_size) != kImageSize) {
         return WrongLength(static_cast<std::uintmax_t>(status.st_size));
@@ -187,12 +254,15 @@ bool ApplySettingsFile(const SettingsFileRead& read, ConfigImage& image) {
 
 std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path,
                                              const ConfigImage& image) {
-    const std::filesystem::path target = ResolveLink(path);
+    const SaveTarget target = FindSaveTarget(path);
+    if (target.refusal) {
+        return target.refusal;
+    }
     // The rename would replace a file the user protected against writing.
-    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) {
+    if (target.existing && ::access(target.path.c_str(), W_OK) != 0) {
         return Reason(errno);
     }
-    auto [fd, temporary] = CreateTemporary(target);
+    auto [fd, temporary] = CreateTemporary(target.path);
     if (!fd.valid()) {
         return Reason(errno);
     }
@@ -202,16 +272,18 @@ std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path,
         return std::optional<std::string>{Reason(error)};
     };
 
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-        ::fchmod(fd.get(), old.st_mode & 07777) != 0) {
-        return fail(errno);
+    if (target.existing) {
+        // Before the mode: a change of owner clears the set-ID bits.
+        KeepOwnership(fd.get(), *target.existing);
+        if (::fchmod(fd.get(), target.existing->st_mode & 07777) != 0) {
+            return fail(errno);
+        }
     }
     if (!WriteFully(fd.get(), std::span(image).first<kImageSize>()) || ::fsync(fd.get()) != 0 ||
         !fd.reset()) {
         return fail(errno);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
         return fail(errno);
     }
     SyncFolder(FolderOf(temporary));

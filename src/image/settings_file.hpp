@@ -36,8 +36,11 @@ SettingsFileRead ReadSettingsFile(const std::filesystem::path& path);
 bool ApplySettingsFile(const SettingsFileRead& read, ConfigImage& image);
 
 // Writes image bytes 0 to 127 to a temporary file beside `path` and renames it over `path`, so
-// `path` holds either its old content or the complete new one. A new file gets the usual
-// permissions, a replaced one keeps its mode. Returns the system's reason on failure.
+// `path` holds either its old content or the complete new one. Only a regular file is replaced:
+// anything else at `path` (a FIFO, a device, a folder, a dangling link) is refused and left as it
+// is; through a link to a regular file, that file is replaced and the link kept. A new file gets
+// the usual permissions, a replaced one keeps its mode, and its owner and group where the saver
+// may give them. Returns the reason on failure.
 std::optional<std::string> WriteSettingsFile(const std::filesystem::path& path,
                                              const ConfigImage& image);
 

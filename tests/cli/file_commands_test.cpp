@@ -10,6 +10,7 @@
 
 #include "cli/cli_app.hpp"
 #include "image/default_image.hpp"
+#include "support/save_targets.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -74,40 +75,52 @@ TEST_F(CliFiles, DefaultIntoAMissingFolderFails) {
     EXPECT_NE(run.err.find("cannot write"), std::string::npos);
 }
 
-// Each command's answer to a file it cannot use.
+// Each command's answer to a file it cannot use names the file.
 TEST_F(CliFiles, BadFilesEndInAClearMessageAndExitCode) {
     const image::ConfigImage factory = image::FactoryImage();
+    const fs::path good = Image("good.bin", factory);
     image::ConfigImage badSum = factory;
     badSum[126] ^= 0x01;
+    const auto sizeError = [](const fs::path& path, int length) {
+        return "File size error: " + testing::PrintToString(path) + " holds " +
+               std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", not 128\n";
+    };
     const struct {
         const char* name;
         fs::path path;
         int verifyExit, showExit;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {"empty", File("0.bin", ""), kExitFailed, kExitUsage, "File size error\n"},
-        {"one byte", File("1.bin", "x"), kExitFailed, kExitUsage, "File size error\n"},
+        {"empty", File("0.bin", ""), kExitFailed, kExitUsage, sizeError(dir_ / "0.bin", 0)},
+        {"one byte", File("1.bin", "x"), kExitFailed, kExitUsage, sizeError(dir_ / "1.bin", 1)},
         {"127 bytes", File("127.bin", std::string(127, '\0')), kExitFailed, kExitUsage,
-         "File size error\n"},
+         sizeError(dir_ / "127.bin", 127)},
         {"129 bytes", File("129.bin", std::string(129, '\0')), kExitFailed, kExitUsage,
-         "File size error\n"},
+         sizeError(dir_ / "129.bin", 129)},
         {"300 bytes", File("300.bin", std::string(300, '\0')), kExitFailed, kExitUsage,
-         "File size error\n"},
-        {"bad checksum", Image("sum.bin", badSum), kExitFailed, kExitOk, "Data checksum error\n"},
-        {"directory", dir_, kExitUsage, kExitUsage, nullptr},
-        {"missing", dir_ / "missing.bin", kExitUsage, kExitUsage, nullptr},
+         sizeError(dir_ / "300.bin", 300)},
+        {"bad checksum", Image("sum.bin", badSum), kExitFailed, kExitOk,
+         "Data checksum error: " + testing::PrintToString(dir_ / "sum.bin") + "\n"},
+        {"directory", dir_, kExitUsage, kExitUsage,
+         "talverk-cli: cannot read " + testing::PrintToString(dir_) + ": Is a directory\n"},
+        {"missing", dir_ / "missing.bin", kExitUsage, kExitUsage,
+         "talverk-cli: cannot read " + testing::PrintToString(dir_ / "missing.bin") +
+             ": No such file or directory\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const CliRun verify = Cli({"verify", c.path});
         EXPECT_EQ(verify.exit, c.verifyExit);
-        if (c.message) {
-            EXPECT_EQ(verify.err, c.message);
-        } else {
-            EXPECT_NE(verify.err.find(c.path.string()), std::string::npos) << verify.err;
-        }
+        EXPECT_EQ(verify.err, c.message);
         EXPECT_EQ(Cli({"show", c.path}).exit, c.showExit);
-        EXPECT_EQ(Cli({"diff", c.path, c.path}).exit, c.showExit == kExitOk ? kExitOk : kExitUsage);
+        if (c.showExit != kExitOk) {
+            // Whichever side it is on, the message is the one verify gives.
+            for (const auto& [a, b] : {std::pair{good, c.path}, std::pair{c.path, good}}) {
+                const CliRun diff = Cli({"diff", a, b});
+                EXPECT_EQ(diff.exit, kExitUsage);
+                EXPECT_EQ(diff.err, c.message);
+            }
+        }
     }
 }
 
@@ -147,6 +160,25 @@ TEST_F(CliFiles, DiffListsChangedSettingsAndExitsOneWhenAnyDiffer) {
     EXPECT_EQ(differ.exit, kExitFailed);
     EXPECT_NE(differ.out.find("TK1 Prefix: Off -> [SHF]A\n"), std::string::npos) << differ.out;
 }
+
+using CliSaveTargets = testing_support::SaveTargetTest;
+
+TEST_P(CliSaveTargets, DefaultReplacesOnlyARegularFile) {
+    const CliRun run = Cli({"default", target()});
+
+    if (refused()) {
+        EXPECT_EQ(run.exit, kExitFailed);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "talverk-cli: cannot write " + testing::PrintToString(target()) + ": " +
+                               GetParam().refusal + "\n");
+    } else {
+        EXPECT_EQ(run.exit, kExitOk) << run.err;
+    }
+    checkFolder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CliSaveTargets, testing::ValuesIn(testing_support::kSaveTargets),
+                         testing_support::SaveTargetName);
 
 TEST(CliUsage, HelpAndUsageErrors) {
     const CliRun help = Cli({"--help"});

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -96,18 +98,32 @@ TEST_F(TransferCommandsTest, WriteThenReadRoundTripsThroughTheSimulatedEeprom) {
               "Mouse Status: Enable\n");
 }
 
-TEST_F(TransferCommandsTest, FailedReadLeavesNoFile) {
+TEST_F(TransferCommandsTest, FailedReadLeavesNoFileAndSaysWhatWentWrong) {
+    image::ConfigImage badSum = image::FactoryImage();
+    badSum[126] ^= 0x01;
     struct Row {
         const char* name;
         link::SimulatedFaults faults;
         // The simulated EEPROM; the factory settings when empty.
         std::string eeprom;
+        const char* why;
     };
     const Row rows[] = {
-        {"no answer", {.silent = true}, ""},
-        {"wrong check byte", {.corruptReplyCheck = true}, ""},
+        {"no answer", {.silent = true}, "", "the read failed"},
+        {"wrong check byte", {.corruptReplyCheck = true}, "", "the read failed"},
         // Half an all-zero EEPROM would pass every other check.
-        {"short reply frame", {.replyLength = 0x40}, std::string(128, '\0')},
+        {"short reply frame",
+         {.replyLength = 0x40},
+         std::string(128, '\0'),
+         "the reader sent 64 bytes of settings, not 128"},
+        {"checksum wrong",
+         {},
+         std::string(badSum.begin(), badSum.begin() + 128),
+         "the reader's settings fail their checksum"},
+        {"reset unconfirmed",
+         {.lostReplies = {{.request = link::ReaderRequest::kResetReader}}},
+         "",
+         "the reader did not confirm its reset"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -120,9 +136,80 @@ TEST_F(TransferCommandsTest, FailedReadLeavesNoFile) {
         const CliRun run = Cli(args);
 
         EXPECT_EQ(run.exit, kExitFailed);
-        EXPECT_THAT(run.err, EndsWith("the read failed; nothing was written to " +
-                                      testing::PrintToString(dir_ / "out.bin") + "\n"));
+        EXPECT_THAT(run.err,
+                    EndsWith(std::string("talverk-cli: ") + row.why + "; nothing was written to " +
+                             testing::PrintToString(dir_ / "out.bin") + "\n"));
         EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+    }
+}
+
+// However a write ends short of "Verified", the last line says what the reader now holds.
+TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
+    struct Row {
+        const char* name;
+        link::SimulatedFaults faults;
+        // When a SIGTERM arrives, if one does.
+        std::optional<std::chrono::milliseconds> signalAt;
+        int exit;
+        const char* lastLine;
+        bool readerWritten;
+    };
+    const Row rows[] = {
+        {"controller refused",
+         {.exclusiveRefused = true},
+         {},
+         kExitFailed,
+         "the write did not complete; the reader was not written",
+         false},
+        {"write unacknowledged",
+         {.lostReplies = {{.request = link::ReaderRequest::kWriteEeprom}}},
+         {},
+         kExitFailed,
+         "the write did not complete; the settings were sent but the reader did not confirm "
+         "them, so what it holds now is unknown",
+         true},
+        {"reset unconfirmed",
+         {.lostReplies = {{.request = link::ReaderRequest::kResetReader, .count = 1}}},
+         {},
+         kExitFailed,
+         "the write did not complete; the reader was written but not verified",
+         true},
+        {"read back failed",
+         {.lostReplies = {{.request = link::ReaderRequest::kReadEeprom}}},
+         {},
+         kExitFailed,
+         "reading the settings back: the read failed; the reader was written but not verified",
+         true},
+        {"signal during the write",
+         {},
+         1000ms,
+         128 + SIGTERM,
+         "stopped by signal 15 once the keyboard was handed back; the reader was written but not "
+         "verified",
+         true},
+        {"signal during the read back",
+         {},
+         8000ms,
+         128 + SIGTERM,
+         "stopped by signal 15 once the keyboard was handed back; the reader was written but not "
+         "verified",
+         true},
+    };
+    const fs::path edited = data_ / "edited.bin";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path eeprom = dir_ / (std::string(row.name) + ".eep");
+        platform_.simulatedFaults = row.faults;
+        if (row.signalAt) {
+            pump_.postAt(pump_.now() + *row.signalAt, [] { std::raise(SIGTERM); });
+        }
+
+        const CliRun run = Cli({"write", edited, "--simulated-eeprom", eeprom});
+
+        EXPECT_EQ(run.exit, row.exit);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, EndsWith(std::string("talverk-cli: ") + row.lastLine + "\n"));
+        EXPECT_EQ(ReadBytes(eeprom) == ReadBytes(edited), row.readerWritten);
     }
 }
 
@@ -157,8 +244,11 @@ TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
     const CliRun run = Cli({"read", dir_ / "out.bin", "--simulated-reader"});
 
     EXPECT_EQ(run.exit, 128 + SIGTERM);
-    EXPECT_THAT(run.err, HasSubstr("Status: Read EEPROM OK\nKeyboard Status: Enable\n"
-                                   "Mouse Status: Enable\n"));
+    EXPECT_THAT(run.err, EndsWith("Status: Read EEPROM OK\nKeyboard Status: Enable\n"
+                                  "Mouse Status: Enable\n"
+                                  "talverk-cli: stopped by signal 15 once the keyboard was handed "
+                                  "back; nothing was written to " +
+                                  testing::PrintToString(dir_ / "out.bin") + "\n"));
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }
 
@@ -174,6 +264,19 @@ TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
     EXPECT_EQ(run.exit, kExitFailed);
     EXPECT_EQ(run.err, "talverk-cli: cannot start the port helper " +
                            (dir_ / "no-port-helper").string() + ": No such file or directory.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+}
+
+// Planted in a folder everyone writes to, it must neither hold the command up nor be followed.
+TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
+    ASSERT_EQ(::mkfifo(platform_.controllerLock.c_str(), 0666), 0);
+
+    const CliRun run = Cli({"read", dir_ / "out.bin"});
+
+    EXPECT_EQ(run.exit, kExitFailed);
+    EXPECT_EQ(run.err, "talverk-cli: cannot take the lock " +
+                           testing::PrintToString(platform_.controllerLock) +
+                           ": not a regular file\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }
 

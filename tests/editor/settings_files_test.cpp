@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "editor/editor_messages.hpp"
+#include "editor/window_harness.hpp"
+#include "image/default_image.hpp"
+#include "link/recording_status_panels.hpp"
+#include "support/save_targets.hpp"
 
 namespace talverk::editor {
 namespace {
@@ -27,6 +34,23 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShownFileNameCases,
                                          NameCase{"/cfg.d/reader1", "reader1"},
                                          NameCase{"reader1.b", "reader1.b"},
                                          NameCase{"/cfg/reader1.", "reader1."}));
+
+using SaveTargetTest = testing_support::SaveTargetTest;
+
+TEST_P(SaveTargetTest, OnlyARegularFileIsReplacedAndAFailureIsShown) {
+    fakes::ScriptedFileChooser files;
+    files.answers.push_back(target());
+    link::fakes::RecordingStatusPanels panels;
+
+    SaveSettingsFile(files, panels, image::FactoryImage());
+
+    EXPECT_EQ(panels.status, refused() ? std::vector<std::string>{std::string(kFileWriteError)}
+                                       : std::vector<std::string>{});
+    checkFolder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SaveTargetTest, testing::ValuesIn(testing_support::kSaveTargets),
+                         testing_support::SaveTargetName);
 
 }  // namespace
 }  // namespace talverk::editor

@@ -1,31 +1,37 @@
 #include "link/controller_lock.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace talverk::link {
 namespace {
 
+namespace fs = std::filesystem;
+
 class ControllerLockTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talverk-lock-XXXXXX");
+        std::string pattern = (fs::temp_directory_path() / "talverk-lock-XXXXXX");
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void TearDown() override { fs::remove_all(folder_); }
 
-    std::filesystem::path folder_;
+    fs::path folder_;
 };
 
 TEST_F(ControllerLockTest, SecondLockFailsWhileTheFirstIsHeld) {
-    const std::filesystem::path path = folder_ / "controller.lock";
+    const fs::path path = folder_ / "controller.lock";
     std::optional<ControllerLock> first(std::in_place, path);
     ASSERT_TRUE(first->held());
 
@@ -45,7 +51,59 @@ TEST_F(ControllerLockTest, UnopenableLockFileTellsWhy) {
     EXPECT_FALSE(lock.held());
     EXPECT_EQ(lock.state(), ControllerLock::State::kFailed);
     EXPECT_EQ(lock.error(), ENOENT);
+    EXPECT_EQ(lock.reason(), "No such file or directory");
 }
+
+// What someone may have planted at the lock's path in a folder everyone can write to.
+struct Planted {
+    const char* name;
+    // Makes the thing at `path`; `folder` holds it.
+    std::function<void(const fs::path& path, const fs::path& folder)> plant;
+    ControllerLock::State state;
+    const char* reason;
+};
+
+class PlantedLockTest : public ControllerLockTest, public testing::WithParamInterface<Planted> {};
+
+// Each must end at once, without following, creating or waiting on anything.
+TEST_P(PlantedLockTest, OnlyARegularFileServesAsTheLock) {
+    const fs::path path = folder_ / "controller.lock";
+    GetParam().plant(path, folder_);
+    // A second open file description of a regular file, as another program would hold it.
+    std::optional<ControllerLock> other;
+    if (fs::is_regular_file(fs::symlink_status(path))) {
+        other.emplace(path);
+        ASSERT_TRUE(other->held());
+    }
+
+    const ControllerLock lock(path);
+
+    EXPECT_FALSE(lock.held());
+    EXPECT_EQ(lock.state(), GetParam().state);
+    EXPECT_EQ(lock.reason(), GetParam().reason);
+    EXPECT_FALSE(fs::exists(folder_ / "elsewhere")) << "the link was followed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlantedLockTest,
+    testing::Values(Planted{"Fifo",
+                            [](const fs::path& path, const fs::path&) {
+                                ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+                            },
+                            ControllerLock::State::kFailed, "not a regular file"},
+                    Planted{"LinkToNothing",
+                            [](const fs::path& path, const fs::path& folder) {
+                                fs::create_symlink(folder / "elsewhere", path);
+                            },
+                            ControllerLock::State::kFailed, "a symbolic link, not a regular file"},
+                    Planted{
+                        "Directory",
+                        [](const fs::path& path, const fs::path&) { fs::create_directory(path); },
+                        ControllerLock::State::kFailed, "not a regular file"},
+                    Planted{"HeldRegularFile",
+                            [](const fs::path& path, const fs::path&) { std::ofstream{path}; },
+                            ControllerLock::State::kHeldElsewhere, ""}),
+    [](const testing::TestParamInfo<Planted>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace talverk::link
