@@ -19,68 +19,18 @@
 #include "app/qt_file_chooser.hpp"
 #include "app/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
-#include "image/default_image.hpp"
-#include "link/simulated_controller.hpp"
+#include "window_harness.hpp"
 
 namespace talverk::app {
 namespace {
 
 using namespace std::chrono_literals;
 
-link::SimulatedReader::Eeprom FactoryEeprom() {
-    const image::ConfigImage factory = image::FactoryImage();
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
-    return eeprom;
-}
-
-// The window on the simulated reader after start-up, shown and active.
-struct Harness {
-    Harness() {
-        setup.StartUp();
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
-
-    template <typename Widget>
-    Widget& find(const char* name) {
-        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return *widget;
-    }
-    QString panel(int number) {
-        return find<QLabel>(qPrintable(QStringLiteral("StatusBarPanel%1").arg(number))).text();
-    }
-
-    link::SimulatedController controller{FactoryEeprom()};
-    fakes::QtVirtualPump pump;
-    QtFileChooser files;
-    QtMessageBox messages;
-    editor::SetupWindow setup{controller, pump, files, messages};
-    MainWindow window{setup};
-};
+using Harness = fakes::WindowHarness<fakes::QtVirtualPump>;
+using fakes::AnswerFileDialog;
 
 const char* const kButtons[] = {"OpenFileCmdBtn",   "SaveFileCmdBtn",    "ResetDefaultCmd",
                                 "ReadEEPROMCmdBtn", "WriteEEPROMCmdBtn", "CloseCmdBtn"};
-
-// Answers the next file dialog with `path`, or cancels it when `path` is empty.
-void AnswerFileDialog(const QString& path) {
-    QTimer::singleShot(0, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog1"));
-        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Binary files(*.BIN)")});
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-}
 
 struct KeyStroke {
     bool press;
