@@ -35,6 +35,10 @@ bool KeyBoxEdit::event(QEvent* event) {
             event->accept();
             return true;
         }
+        case QEvent::FocusOut:
+            // The keyboard went elsewhere, perhaps to a dialog while the model kept the focus.
+            box_.forgetPressedKeys();
+            return QLineEdit::event(event);
         default:
             return QLineEdit::event(event);
     }
