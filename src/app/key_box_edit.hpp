@@ -2,7 +2,9 @@
 
 #include <QLineEdit>
 
+#include "app/repeat_release_filter.hpp"
 #include "form/key_box.hpp"
+#include "link/event_pump.hpp"
 
 namespace talverk::app {
 
@@ -10,14 +12,18 @@ namespace talverk::app {
 // typed, Tab, Shift+Tab and Alt combinations included. Auto-repeat arrives as presses only.
 class KeyBoxEdit final : public QLineEdit {
   public:
-    KeyBoxEdit(form::KeyBox& box, QWidget* parent);
+    // `pump` times the wait for a repeat's press and must outlive the widget.
+    KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent);
 
   protected:
     bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void key(const QKeyEvent& key);
+
     form::KeyBox& box_;
+    RepeatReleaseFilter releases_;
 };
 
 }  // namespace talverk::app

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +23,40 @@ struct Stroke {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     std::uint64_t time = 0;
 };
+
+// A key held from `from` until `to` while the platform repeats it every 33 ms, sending each repeat
+// as a release and a press with one time and flagging none of them.
+std::vector<Stroke> Held(Qt::Key key, Qt::KeyboardModifiers modifiers, std::uint64_t from,
+                         std::uint64_t to) {
+    std::vector<Stroke> strokes{{true, key, modifiers, from}};
+    for (std::uint64_t at = from + 500; at < to; at += 33) {
+        strokes.push_back({false, key, modifiers, at});
+        strokes.push_back({true, key, modifiers, at});
+    }
+    strokes.push_back({false, key, modifiers, to});
+    return strokes;
+}
+
+std::vector<Stroke> Join(std::initializer_list<std::vector<Stroke>> parts) {
+    std::vector<Stroke> strokes;
+    for (const auto& part : parts) {
+        strokes.insert(strokes.end(), part.begin(), part.end());
+    }
+    return strokes;
+}
+
+// Alt held over keypad digits, as under X: every event with a time of its own.
+std::vector<Stroke> AltCode(std::initializer_list<Qt::Key> digits) {
+    const auto altKeypad = Qt::AltModifier | Qt::KeypadModifier;
+    std::uint64_t time = 1000;
+    std::vector<Stroke> strokes{{true, Qt::Key_Alt, Qt::AltModifier, time}};
+    for (const Qt::Key digit : digits) {
+        strokes.push_back({true, digit, altKeypad, time += 90});
+        strokes.push_back({false, digit, altKeypad, time += 90});
+    }
+    strokes.push_back({false, Qt::Key_Alt, Qt::NoModifier, time += 90});
+    return strokes;
+}
 
 // The window on the virtual clock, with settings files in a folder of its own.
 struct KeyWindow : fakes::WindowHarness<fakes::QtVirtualPump> {
@@ -44,6 +79,15 @@ struct KeyWindow : fakes::WindowHarness<fakes::QtVirtualPump> {
             QApplication::sendEvent(QApplication::focusWidget(), &event);
         }
     }
+    // Lets the wait of a release for its repeat's press run out.
+    void settle() {
+        bool over = false;
+        pump.clock().postAfter(RepeatReleaseFilter::kWait, [&over] { over = true; });
+        while (!over) {
+            pump.waitForEvents();
+        }
+    }
+
     // "Load from File" of `settings`, its dialog confirmed with Enter; the Enter comes up after
     // the dialog has closed, in whatever then has the focus.
     void loadConfirmingWithEnter(const image::ConfigImage& settings) {
@@ -72,6 +116,11 @@ struct KeyWindow : fakes::WindowHarness<fakes::QtVirtualPump> {
 };
 
 }  // namespace
+}  // namespace talverk::app
+
+Q_DECLARE_METATYPE(std::vector<talverk::app::Stroke>)
+
+namespace talverk::app {
 
 class KeyBoxEditTest : public QObject {
     Q_OBJECT
@@ -98,6 +147,63 @@ class KeyBoxEditTest : public QObject {
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
 
         QCOMPARE(int(w.save().bytes[static_cast<std::size_t>(byte)]), value);
+    }
+
+    void altEntryStoresTheCodeAtAltsRelease_data() {
+        QTest::addColumn<std::vector<Stroke>>("strokes");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("65") << AltCode({Qt::Key_6, Qt::Key_5}) << QByteArray("A");
+        QTest::newRow("130") << AltCode({Qt::Key_1, Qt::Key_3, Qt::Key_0}) << QByteArray("\x82");
+        QTest::newRow("065 with Num Lock off")
+            << AltCode({Qt::Key_Insert, Qt::Key_Right, Qt::Key_Clear}) << QByteArray("A");
+    }
+
+    void altEntryStoresTheCodeAtAltsRelease() {
+        QFETCH(std::vector<Stroke>, strokes);
+        QFETCH(QByteArray, code);
+        KeyWindow w;
+        w.click("ALTModeCheck");
+        w.click("PreambleCheck");
+        w.Send(strokes);
+        w.settle();
+        QCOMPARE(w.sequence(image::Sequence::kPreamble), code + QByteArray(5, 0));
+
+        // A release that waits is let through by a click as well.
+        w.Send(strokes);
+        w.click("PostambleCheck");
+        QCOMPARE(w.sequence(image::Sequence::kPreamble), code + code + QByteArray(4, 0));
+    }
+
+    void heldKeysStoreOnceWhateverTheRepeatsLookLike_data() {
+        QTest::addColumn<std::vector<Stroke>>("strokes");
+        QTest::addColumn<QString>("shown");
+        const auto shift = Qt::ShiftModifier;
+        QTest::newRow("A held") << Held(Qt::Key_A, {}, 1000, 4000) << QStringLiteral("A");
+        QTest::newRow("A held within a Shift chord") << Join({{{true, Qt::Key_Shift, shift, 900}},
+                                                              Held(Qt::Key_A, shift, 1000, 4000),
+                                                              {{false, Qt::Key_Shift, {}, 4100}}})
+                                                     << QStringLiteral("[SHF]A");
+        QTest::newRow("Tab held under a held A") << Join({{{true, Qt::Key_A, {}, 900}},
+                                                          Held(Qt::Key_Tab, {}, 1000, 4000),
+                                                          {{false, Qt::Key_A, {}, 4100}}})
+                                                 << QStringLiteral("A[Tab]");
+        QTest::newRow("Tab held alone repeats")
+            << Held(Qt::Key_Tab, {}, 1000, 1580) << QStringLiteral("[Tab][Tab][Tab][Tab]");
+        QTest::newRow("A typed twice") << std::vector<Stroke>{{true, Qt::Key_A, {}, 1000},
+                                                              {false, Qt::Key_A, {}, 1090},
+                                                              {true, Qt::Key_A, {}, 1120},
+                                                              {false, Qt::Key_A, {}, 1200}}
+                                       << QStringLiteral("AA");
+    }
+
+    void heldKeysStoreOnceWhateverTheRepeatsLookLike() {
+        QFETCH(std::vector<Stroke>, strokes);
+        QFETCH(QString, shown);
+        KeyWindow w;
+        w.click("PostambleCheck");
+        w.Send(strokes);
+        w.settle();
+        QCOMPARE(w.find<QLineEdit>("PostambleText").text(), shown);
     }
 };
 
