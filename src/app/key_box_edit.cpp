@@ -13,6 +13,8 @@ KeyBoxEdit::KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent
           box.keyRelease(keyCode, modifiers);
       }) {
     setReadOnly(true);
+    // Copy and Select All are of no use here, and the Menu key is a key to capture.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     QPalette grey = palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     setPalette(grey);

@@ -8,8 +8,9 @@
 
 namespace talverk::app {
 
-// The widget of a key box: read-only, grey, and every key goes to the model instead of being
-// typed, Tab, Shift+Tab and Alt combinations included. Auto-repeat arrives as presses only.
+// The widget of a key box: read-only, grey, without a context menu, and every key goes to the
+// model instead of being typed, Tab, Shift+Tab, Alt combinations and the Menu key included.
+// Auto-repeat arrives as presses only.
 class KeyBoxEdit final : public QLineEdit {
   public:
     // `pump` times the wait for a repeat's press and must outlive the widget.

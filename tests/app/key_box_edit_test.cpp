@@ -3,14 +3,17 @@
 #include "app/key_box_edit.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 #include <vector>
 
 #include "app/qt_virtual_pump.hpp"
+#include "app/virtual_key.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::app {
@@ -204,6 +207,64 @@ class KeyBoxEditTest : public QObject {
         w.Send(strokes);
         w.settle();
         QCOMPARE(w.find<QLineEdit>("PostambleText").text(), shown);
+    }
+
+    void windowsAndMenuKeysAreKeysWithoutACode_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("left Windows key") << int(Qt::Key_Super_L);
+        QTest::newRow("right Windows key") << int(Qt::Key_Super_R);
+        QTest::newRow("Menu key") << int(Qt::Key_Menu);
+    }
+
+    void windowsAndMenuKeysAreKeysWithoutACode() {
+        QFETCH(int, key);
+        KeyWindow w;
+        image::ConfigImage& settings = w.setup.image();
+        settings[image::SequenceBase(image::Sequence::kPreamble)] = 0x1C;
+        image::Set(settings, image::kCRCode, 0x1C);
+        w.setup.ShowConfigImage();
+        w.click("SendControlOption(0)");
+        w.click("SetKeyText");
+        w.Send({{true, Qt::Key_A}, {false, Qt::Key_A}});
+        for (const char* box : {"PreambleText", "CRCodeText", "SetKeyText"}) {
+            QCOMPARE(w.find<QLineEdit>(box).text(), QStringLiteral("A"));
+            w.click(box);
+            w.Send({{true, Qt::Key(key)}, {false, Qt::Key(key)}});
+            QCOMPARE(w.find<QLineEdit>(box).text(), QString());
+        }
+        QCOMPARE(int(w.save().bytes[image::kCRCode.byte]), 0);
+        QCOMPARE(int(w.setup.image()[image::kOutKey.byte]), 0);
+        QVERIFY(w.find<QRadioButton>("SendControlOption(0)").isChecked());
+    }
+
+    void nativeCodesOfTheWindowsAndMenuKeys() {
+        // X hands over the evdev code plus 8.
+        const struct {
+            quint32 native;
+            int code;
+        } keys[] = {{133, 91}, {134, 92}, {135, 93}};
+        for (const auto& key : keys) {
+            const QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key.native, 0,
+                                  0);
+            const std::optional<std::uint8_t> code = VirtualKeyCode(event, u"xcb");
+            QVERIFY(code);
+            QCOMPARE(int(*code), key.code);
+        }
+    }
+
+    void keyBoxesOpenNoContextMenu() {
+        KeyWindow w;
+        w.click("PreambleCheck");
+        auto& box = w.find<QLineEdit>("PreambleText");
+        const QPoint inside = box.rect().center();
+        for (const auto reason : {QContextMenuEvent::Keyboard, QContextMenuEvent::Mouse}) {
+            QContextMenuEvent menu(reason, inside, box.mapToGlobal(inside));
+            QApplication::sendEvent(&box, &menu);
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        }
+        // The next click reaches what it is meant for.
+        w.click("PostambleCheck");
+        QVERIFY(w.find<QCheckBox>("PostambleCheck").isChecked());
     }
 };
 
