@@ -6,8 +6,15 @@
 
 namespace talverk::app {
 
-KeyBoxEdit::KeyBoxEdit(form::KeyBox& box, QWidget* parent) : QLineEdit(parent), box_(box) {
+KeyBoxEdit::KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent)
+    : QLineEdit(parent),
+      box_(box),
+      releases_(pump, [&box](std::uint8_t keyCode, std::uint8_t modifiers) {
+          box.keyRelease(keyCode, modifiers);
+      }) {
     setReadOnly(true);
+    // Copy and Select All are of no use here, and the Menu key is a key to capture.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     QPalette grey = palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     setPalette(grey);
@@ -20,23 +27,39 @@ bool KeyBoxEdit::event(QEvent* event) {
             event->accept();
             return true;
         case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const auto& key = static_cast<const QKeyEvent&>(*event);
-            const bool press = event->type() == QEvent::KeyPress;
-            const std::optional<std::uint8_t> code = VirtualKeyCode(key);
-            if (code && (press || !key.isAutoRepeat())) {
-                const std::uint8_t modifiers = ModifierState(key, code);
-                if (press) {
-                    box_.keyPress(*code, modifiers);
-                } else {
-                    box_.keyRelease(*code, modifiers);
-                }
-            }
+        case QEvent::KeyRelease:
+            key(static_cast<const QKeyEvent&>(*event));
             event->accept();
             return true;
-        }
+        case QEvent::FocusOut:
+            // The keyboard is elsewhere now, perhaps in a dialog while the model keeps the focus.
+            releases_.flush();
+            box_.forgetPressedKeys();
+            break;
+        case QEvent::FocusAboutToChange:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A waiting release comes before whatever the click or the focus change sets off.
+            releases_.flush();
+            break;
         default:
-            return QLineEdit::event(event);
+            break;
+    }
+    return QLineEdit::event(event);
+}
+
+void KeyBoxEdit::key(const QKeyEvent& key) {
+    const std::optional<std::uint8_t> code = VirtualKeyCode(key);
+    if (!code) {
+        releases_.flush();
+        return;
+    }
+    const std::uint8_t modifiers = ModifierState(key, code);
+    if (key.type() == QEvent::KeyPress) {
+        releases_.press(*code, key.timestamp());
+        box_.keyPress(*code, modifiers);
+    } else if (!key.isAutoRepeat()) {
+        releases_.release(*code, modifiers, key.timestamp());
     }
 }
 

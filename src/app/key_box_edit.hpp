@@ -2,22 +2,29 @@
 
 #include <QLineEdit>
 
+#include "app/repeat_release_filter.hpp"
 #include "form/key_box.hpp"
+#include "link/event_pump.hpp"
 
 namespace talverk::app {
 
-// The widget of a key box: read-only, grey, and every key goes to the model instead of being
-// typed, Tab, Shift+Tab and Alt combinations included. Auto-repeat arrives as presses only.
+// The widget of a key box: read-only, grey, without a context menu, and every key goes to the
+// model instead of being typed, Tab, Shift+Tab, Alt combinations and the Menu key included.
+// Auto-repeat arrives as presses only.
 class KeyBoxEdit final : public QLineEdit {
   public:
-    KeyBoxEdit(form::KeyBox& box, QWidget* parent);
+    // `pump` times the wait for a repeat's press and must outlive the widget.
+    KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent);
 
   protected:
     bool event(QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
+    void key(const QKeyEvent& key);
+
     form::KeyBox& box_;
+    RepeatReleaseFilter releases_;
 };
 
 }  // namespace talverk::app

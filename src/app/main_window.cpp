@@ -226,7 +226,7 @@ QWidget* MainWindow::createWidget(form::Control& control, QWidget* parent) {
             return edit;
         }
         case ControlKind::kKeyBox:
-            return new KeyBoxEdit(static_cast<form::KeyBox&>(control), parent);
+            return new KeyBoxEdit(static_cast<form::KeyBox&>(control), setup_.pump(), parent);
         case ControlKind::kOption:
             break;
     }

@@ -25,7 +25,7 @@ constexpr auto kEvdevKeys = std::to_array<Pair>({
     {73, 105}, {74, 109}, {75, 100}, {76, 101}, {77, 102}, {78, 107}, {79, 97},  {80, 98},
     {81, 99},  {82, 96},  {83, 110}, {86, 226}, {87, 122}, {88, 123}, {96, 13},  {97, 17},
     {98, 111}, {100, 18}, {102, 36}, {103, 38}, {104, 33}, {105, 37}, {106, 39}, {107, 35},
-    {108, 40}, {109, 34}, {110, 45}, {111, 46}, {119, 19},
+    {108, 40}, {109, 34}, {110, 45}, {111, 46}, {119, 19}, {125, 91}, {126, 92}, {127, 93},
 });
 constexpr std::uint8_t kF1Key = 112;
 // X11 and Wayland hand over the evdev code plus this.
@@ -57,6 +57,8 @@ constexpr auto kQtKeys = std::to_array<Pair>({
     {Qt::Key_QuoteDbl, 222},    {Qt::Key_Comma, 188},     {Qt::Key_Less, 188},
     {Qt::Key_Period, 190},      {Qt::Key_Greater, 190},   {Qt::Key_Slash, 191},
     {Qt::Key_Question, 191},    {Qt::Key_QuoteLeft, 192}, {Qt::Key_AsciiTilde, 192},
+    {Qt::Key_Meta, 91},         {Qt::Key_Super_L, 91},    {Qt::Key_Super_R, 92},
+    {Qt::Key_Menu, 93},
 });
 
 // Keypad keys by what Qt calls them with Num Lock on or off.

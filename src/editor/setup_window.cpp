@@ -24,6 +24,7 @@ std::array<form::CommandButton*, 6> CommandButtons(form::MainForm& form) {
 SetupWindow::SetupWindow(link::PortDriver& driver, link::EventPump& pump, FileChooser& files,
                          MessageBox& messages)
     : driver_(driver),
+      pump_(pump),
       files_(files),
       messages_(messages),
       editor_(form_, image_, pump),

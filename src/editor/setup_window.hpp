@@ -39,6 +39,7 @@ class SetupWindow final : public reader::TransferWindow {
     form::MainForm& form() { return form_; }
     image::ConfigImage& image() { return image_; }
     SettingsEditor& editor() { return editor_; }
+    link::EventPump& pump() { return pump_; }
     const reader::EepromTransfer& transfer() const { return transfer_; }
 
     void DisableAllBtn() override;
@@ -56,6 +57,7 @@ class SetupWindow final : public reader::TransferWindow {
     void shutDown();
 
     link::PortDriver& driver_;
+    link::EventPump& pump_;
     FileChooser& files_;
     MessageBox& messages_;
     form::MainForm form_;

@@ -50,8 +50,9 @@ class Control {
   private:
     friend class Form;
 
-    // Runs once the control has become the focus owner.
+    // Runs once the control has become the focus owner, and once it no longer is.
     virtual void focusGained() {}
+    virtual void focusLost() {}
 
     Form& form_;
     const ControlRow& row_;

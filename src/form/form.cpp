@@ -15,15 +15,17 @@ void Form::giveFocus(Control& control) {
     focus_ = &control;
     if (previous != nullptr) {
         notify(*previous, Property::kFocus);
+        previous->focusLost();
     }
     notify(control, Property::kFocus);
     control.focusGained();
 }
 
-void Form::dropFocus(const Control& control) {
+void Form::dropFocus(Control& control) {
     if (focus_ == &control) {
         focus_ = nullptr;
         notify(control, Property::kFocus);
+        control.focusLost();
     }
 }
 

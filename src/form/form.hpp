@@ -30,7 +30,7 @@ class Form {
     void add(Control& control) { controls_.push_back(&control); }
     void notify(const Control& control, Property property) const;
     void giveFocus(Control& control);
-    void dropFocus(const Control& control);
+    void dropFocus(Control& control);
 
     std::vector<Control*> controls_;
     Control* focus_ = nullptr;

@@ -3,13 +3,21 @@
 namespace talverk::form {
 
 void KeyBox::keyPress(std::uint8_t keyCode, std::uint8_t modifiers) {
-    if (enabled() && keyPressHandler_) {
+    if (!enabled()) {
+        return;
+    }
+    pressed_.set(keyCode);
+    if (keyPressHandler_) {
         keyPressHandler_(keyCode, modifiers);
     }
 }
 
 void KeyBox::keyRelease(std::uint8_t keyCode, std::uint8_t modifiers) {
-    if (enabled() && keyReleaseHandler_) {
+    if (!enabled() || !pressed_.test(keyCode)) {
+        return;
+    }
+    pressed_.reset(keyCode);
+    if (keyReleaseHandler_) {
         keyReleaseHandler_(keyCode, modifiers);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 
@@ -15,10 +16,14 @@ class KeyBox final : public TextControl {
 
     using TextControl::TextControl;
 
-    // What the user does; a disabled box receives none of it, as in the window.
+    // What the user does; a disabled box receives none of it, as in the window. A release counts
+    // only for a key whose press the box received since it last lost the focus: the Enter that
+    // closed a dialog comes up in the box, but went down in the dialog.
     void keyPress(std::uint8_t keyCode, std::uint8_t modifiers);
     void keyRelease(std::uint8_t keyCode, std::uint8_t modifiers);
     void doubleClick();
+    // The keyboard went to another window while the box kept the focus.
+    void forgetPressedKeys() { pressed_.reset(); }
 
     void onKeyPress(KeyHandler handler) { keyPressHandler_ = std::move(handler); }
     void onKeyRelease(KeyHandler handler) { keyReleaseHandler_ = std::move(handler); }
@@ -27,11 +32,13 @@ class KeyBox final : public TextControl {
 
   private:
     void focusGained() override { Run(focusHandler_); }
+    void focusLost() override { forgetPressedKeys(); }
 
     KeyHandler keyPressHandler_;
     KeyHandler keyReleaseHandler_;
     Handler doubleClickHandler_;
     Handler focusHandler_;
+    std::bitset<256> pressed_;
 };
 
 }  // namespace talverk::form

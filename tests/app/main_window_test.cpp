@@ -26,76 +26,28 @@
 #include "image/default_image.hpp"
 #include "image/layout.hpp"
 #include "link/simulated_controller.hpp"
+#include "window_harness.hpp"
 
 namespace talverk::app {
 namespace {
 
 using namespace std::chrono_literals;
 
-link::SimulatedReader::Eeprom FactoryEeprom() {
-    const image::ConfigImage factory = image::FactoryImage();
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
-    return eeprom;
-}
+using Harness = fakes::WindowHarness<fakes::QtVirtualPump>;
+using fakes::AnswerFileDialog;
+using fakes::FactoryEeprom;
 
 const char* const kButtons[] = {"OpenFileCmdBtn",   "SaveFileCmdBtn",    "ResetDefaultCmd",
                                 "ReadEEPROMCmdBtn", "WriteEEPROMCmdBtn", "CloseCmdBtn"};
 
-// The window on the simulated reader after start-up, shown and active.
-struct Harness {
-    explicit Harness(const link::SimulatedReader::Eeprom& eeprom = FactoryEeprom(),
-                     link::SimulatedFaults faults = {})
-        : controller(eeprom) {
-        controller.setFaults(std::move(faults));
-        setup.StartUp();
-        window.show();
-        window.activateWindow();
-        QApplication::processEvents();
-    }
+bool AnyButtonEnabled(Harness& h) {
+    return std::ranges::any_of(
+        kButtons, [&](const char* name) { return h.find<QPushButton>(name).isEnabled(); });
+}
 
-    template <typename Widget>
-    Widget& find(const char* name) {
-        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-        if (widget == nullptr) {
-            qFatal("no widget %s", name);
-        }
-        return *widget;
-    }
-    bool anyButtonEnabled() {
-        return std::ranges::any_of(
-            kButtons, [&](const char* name) { return find<QPushButton>(name).isEnabled(); });
-    }
-    int driverCalls(link::DriverOp op) const {
-        return static_cast<int>(std::ranges::count_if(
-            controller.transcript(), [op](const link::DriverCall& call) { return call.op == op; }));
-    }
-    QString panel(int number) {
-        return find<QLabel>(qPrintable(QStringLiteral("StatusBarPanel%1").arg(number))).text();
-    }
-
-    link::SimulatedController controller;
-    fakes::QtVirtualPump pump;
-    QtFileChooser files;
-    QtMessageBox messages;
-    editor::SetupWindow setup{controller, pump, files, messages};
-    MainWindow window{setup};
-};
-
-// Answers the next file dialog with `path`, or cancels it when `path` is empty.
-void AnswerFileDialog(const QString& path) {
-    QTimer::singleShot(0, [path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog1"));
-        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Binary files(*.BIN)")});
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
+int DriverCalls(const Harness& h, link::DriverOp op) {
+    return static_cast<int>(std::ranges::count_if(
+        h.controller.transcript(), [op](const link::DriverCall& call) { return call.op == op; }));
 }
 
 struct KeyStroke {
@@ -248,7 +200,7 @@ class MainWindowTest : public QObject {
         // Looks at the window every 100 ms of the exchange.
         int disabledLooks = 0;
         std::function<void()> look = [&] {
-            if (!h.anyButtonEnabled()) {
+            if (!AnyButtonEnabled(h)) {
                 ++disabledLooks;
                 QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
             }
@@ -305,7 +257,7 @@ class MainWindowTest : public QObject {
         Harness h;
         // The shutdown's keyboard reset waits some 500 ms for the keyboard's answers.
         h.pump.clock().postAfter(10ms, [&] {
-            QVERIFY(!h.anyButtonEnabled());
+            QVERIFY(!AnyButtonEnabled(h));
             QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
             h.setup.form().WriteEEPROMCmdBtn.click();
         });
@@ -319,10 +271,10 @@ class MainWindowTest : public QObject {
 
     void shutdownDoesNotOpenADriverThatFailedAtStartUp() {
         Harness h(FactoryEeprom(), {.openFails = true});
-        QCOMPARE(h.driverCalls(link::DriverOp::kOpen), 1);
+        QCOMPARE(DriverCalls(h, link::DriverOp::kOpen), 1);
         QTest::mouseClick(&h.find<QPushButton>("CloseCmdBtn"), Qt::LeftButton);
         QVERIFY(h.setup.ended());
-        QCOMPARE(h.driverCalls(link::DriverOp::kOpen), 1);
+        QCOMPARE(DriverCalls(h, link::DriverOp::kOpen), 1);
     }
 
     void readJudgesTheChecksumOnTheBytesAsTheyArrived() {

@@ -133,10 +133,7 @@ TEST_F(ConnectKeyBoxesTest, AltModeLocksTheCountryAndEmptiesAllButTheSendKey) {
     EXPECT_EQ(form.CRCodeText.text(), "");
     EXPECT_EQ(form.SetKeyText.text(), "[ENT]");
 
-    form.PrefixText[0].keyPress(18, 4);
-    form.PrefixText[0].keyRelease(97, 4);
-    form.PrefixText[0].keyRelease(96, 4);
-    form.PrefixText[0].keyRelease(18, 0);
+    keys::fakes::Send(form.PrefixText[0], keys::fakes::AltCode({1, 0}));
     EXPECT_EQ(form.PrefixText[0].text(), "\n");
 
     sequences.SetAltMode(false);

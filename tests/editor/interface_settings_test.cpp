@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "image/layout.hpp"
+#include "keys/key_events.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::editor {
@@ -94,9 +95,7 @@ TEST_F(InterfaceSettingsTest, SendControlOptions) {
 TEST_F(InterfaceSettingsTest, CarriageReturnDefaultSettingClearsTheHeldCode) {
     form.ALTModeCheck.setChecked(true);
     form.ChangeCRCodeOption.select(0);
-    form.CRCodeText.keyRelease(97, 4);
-    form.CRCodeText.keyRelease(99, 4);
-    form.CRCodeText.keyRelease(18, 0);
+    keys::fakes::Send(form.CRCodeText, keys::fakes::AltCode({1, 3}));
     ASSERT_EQ(editor.sequences().CRCodeValue(), 13);
 
     form.ChangeCRCodeOption.releaseOver(1);

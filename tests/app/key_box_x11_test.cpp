@@ -1,0 +1,239 @@
+// Key events in the window's key boxes from a real X server: an Xvfb of the test's own, the window
+// on Qt's xcb platform over the simulated reader, and keys and clicks sent through XTEST as a
+// keyboard and a mouse send them, auto-repeat included. Slow: it holds keys for seconds.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+#include <cstdlib>
+
+#include "app/qt_event_pump.hpp"
+#include "window_harness.hpp"
+#include "x_test_hands.hpp"
+#include "xvfb_server.hpp"
+
+namespace talverk::app {
+namespace {
+
+// Long enough for the server, Qt, and a release that waits for its repeat's press.
+constexpr int kSettleMs = 300;
+constexpr int kHoldMs = 3000;
+constexpr int kGiveUpMs = 10000;
+
+QByteArray Bytes(std::initializer_list<std::uint8_t> bytes) {
+    QByteArray all(static_cast<qsizetype>(image::kSequenceLength), 0);
+    std::copy(bytes.begin(), bytes.end(), all.begin());
+    return all;
+}
+
+// The window on a real event loop, driven by XTEST.
+struct XWindow : fakes::WindowHarness<QtEventPump> {
+    bool ready() { return hands.connected() && QTest::qWaitForWindowActive(&window); }
+
+    QPoint centre(QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+    void click(const char* name, int count = 1) {
+        hands.click(centre(find<QWidget>(name)), count);
+        QTest::qWait(kSettleMs);
+    }
+    void showPage(int page) {
+        auto& tabs = find<QTabBar>("qt_tabwidget_tabbar");
+        hands.click(tabs.mapToGlobal(tabs.tabRect(page).center()));
+        QTRY_COMPARE(tabs.currentIndex(), page);
+    }
+    void tap(const char* key) {
+        hands.press(key);
+        hands.release(key);
+    }
+    // The postamble box emptied with a double-click, `key` held there for seconds while the
+    // server repeats it, inside `around` held as well when one is given; the bytes it stored.
+    QByteArray holdInEmptyPostamble(const char* key, const char* around = nullptr) {
+        click("PostambleText", 2);
+        if (around != nullptr) {
+            hands.press(around);
+        }
+        hands.press(key);
+        QTest::qWait(kHoldMs);
+        hands.release(key);
+        if (around != nullptr) {
+            hands.release(around);
+        }
+        QTest::qWait(kSettleMs);
+        return sequence(image::Sequence::kPostamble);
+    }
+
+    // A click on `button`, the file name typed into its dialog and Enter pressed there. Enter
+    // comes up only once the dialog has closed and the window has done its work, as under a
+    // technician's finger; it does not repeat meanwhile. Every dialog opens in the current folder.
+    void answerWithKeys(const char* button, const QString& name) {
+        hands.setAutoRepeat("Return", false);
+        // The dialog runs its own event loop; this looks in on it, and closes whatever dialog is
+        // still open after a while, so that a failure cannot hang the test.
+        QTimer watch;
+        QElapsedTimer since;
+        bool typed = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            const QWidget* focus = QApplication::focusWidget();
+            if (dialog == nullptr) {
+                return;
+            }
+            if (!typed && dialog->isActiveWindow() && focus != nullptr &&
+                focus->objectName() == u"fileNameEdit") {
+                hands.type(name.toStdString());
+                hands.press("Return");
+                typed = true;
+            } else if (since.hasExpired(kGiveUpMs)) {
+                dialog->reject();
+            }
+        });
+        since.start();
+        watch.start(50);
+        click(button);
+        QTRY_VERIFY(typed && QApplication::activeModalWidget() == nullptr);
+        // What a window manager does when a dialog closes; Xvfb has none.
+        window.activateWindow();
+        QTRY_VERIFY(window.isActiveWindow());
+        hands.release("Return");
+        QTest::qWait(kSettleMs);
+        hands.setAutoRepeat("Return", true);
+    }
+    image::SettingsFileRead save(const QString& name) {
+        answerWithKeys("SaveFileCmdBtn", name);
+        return image::ReadSettingsFile(QDir::current().filePath(name).toStdString());
+    }
+
+    fakes::XTestHands hands{std::getenv("DISPLAY")};
+};
+
+}  // namespace
+
+class KeyBoxX11Test : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // The file dialogs open here, and the names typed into them are names in it.
+        QVERIFY(folder_.isValid());
+        QVERIFY(QDir::setCurrent(folder_.path()));
+    }
+
+    void enterThatClosesTheLoadDialogChangesNothing_data() {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("preamble") << 78 << 0x41 << QStringLiteral("PreambleText");
+        QTest::newRow("separator") << 95 << 0x2F << QStringLiteral("ExpDateSeparatorText");
+    }
+
+    void enterThatClosesTheLoadDialogChangesNothing() {
+        QFETCH(int, byte);
+        QFETCH(int, value);
+        QFETCH(QString, focus);
+        XWindow w;
+        QVERIFY(w.ready());
+        image::ConfigImage settings = image::FactoryImage();
+        image::Set(settings, image::kAltModeBit, 1);
+        settings[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(value);
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        fakes::WriteSoundSettingsFile(settings, name + QStringLiteral(".bin"));
+        w.showPage(1);
+        w.answerWithKeys("OpenFileCmdBtn", name + QStringLiteral(".bin"));
+        QCOMPARE(w.panel(2), name + QStringLiteral(".bin"));
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+
+        QCOMPARE(
+            int(w.save(name + QStringLiteral("saved.bin")).bytes[static_cast<std::size_t>(byte)]),
+            value);
+    }
+
+    void altKeypadCodes() {
+        XWindow w;
+        QVERIFY(w.ready());
+        w.click("ALTModeCheck");
+        w.showPage(1);
+        w.click("PreambleCheck");
+        for (const auto& digits : {"65", "130"}) {
+            w.hands.press("Alt_L");
+            for (const char* digit = digits; *digit != '\0'; ++digit) {
+                w.tap(QByteArray("KP_").append(*digit).constData());
+            }
+            w.hands.release("Alt_L");
+            // Not in the same millisecond as the next press of Alt, as no hand could.
+            QTest::qWait(kSettleMs);
+        }
+        QTRY_COMPARE(w.sequence(image::Sequence::kPreamble), Bytes({0x41, 0x82}));
+    }
+
+    void heldKeysStoreOnce() {
+        XWindow w;
+        QVERIFY(w.ready());
+        w.showPage(1);
+        w.click("PostambleCheck");
+        for (int attempt = 1; attempt <= 10; ++attempt) {
+            QVERIFY2(w.holdInEmptyPostamble("a") == Bytes({0x1C}),
+                     qPrintable(QStringLiteral("attempt %1").arg(attempt)));
+        }
+        QCOMPARE(w.holdInEmptyPostamble("a", "Shift_L"), Bytes({0x12, 0x1C}));
+        QCOMPARE(w.holdInEmptyPostamble("Tab", "a"), Bytes({0x1C, 0x0D}));
+    }
+
+    void windowsAndMenuKeys() {
+        XWindow w;
+        QVERIFY(w.ready());
+        image::ConfigImage& settings = w.setup.image();
+        settings[image::SequenceBase(image::Sequence::kPreamble)] = 0x1C;
+        settings[image::SequenceBase(image::Sequence::kPostamble)] = 0x1C;
+        w.setup.ShowConfigImage();
+        w.showPage(1);
+        w.click("SendControlOption(0)");
+        w.click("SetKeyText");
+        w.tap("a");
+        const struct {
+            const char* box;
+            const char* key;
+        } presses[] = {
+            {"PreambleText", "Super_L"}, {"SetKeyText", "Super_R"}, {"PostambleText", "Menu"}};
+        for (const auto& press : presses) {
+            auto& box = w.find<QLineEdit>(press.box);
+            QCOMPARE(box.text(), QStringLiteral("A"));
+            w.click(press.box);
+            w.tap(press.key);
+            QTRY_COMPARE(box.text(), QString());
+        }
+        QCOMPARE(int(w.setup.image()[image::kOutKey.byte]), 0);
+
+        // No menu came up to swallow the next click.
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        auto& check = w.find<QCheckBox>("PreambleCheck");
+        QVERIFY(check.isChecked());
+        w.click("PreambleCheck");
+        QVERIFY(!check.isChecked());
+    }
+
+  private:
+    QTemporaryDir folder_;
+};
+
+}  // namespace talverk::app
+
+int main(int argc, char** argv) {
+    const talverk::app::fakes::XvfbServer server;
+    if (server.display().empty()) {
+        std::fputs("Xvfb did not start\n", stderr);
+        return 1;
+    }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    QApplication application(argc, argv);
+    talverk::app::KeyBoxX11Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "key_box_x11_test.moc"

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QString>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+
+#include "app/main_window.hpp"
+#include "app/qt_file_chooser.hpp"
+#include "app/qt_message_box.hpp"
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+#include "image/layout.hpp"
+#include "image/settings_file.hpp"
+#include "link/simulated_controller.hpp"
+
+namespace talverk::app::fakes {
+
+inline link::SimulatedReader::Eeprom FactoryEeprom() {
+    const image::ConfigImage factory = image::FactoryImage();
+    link::SimulatedReader::Eeprom eeprom{};
+    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
+    return eeprom;
+}
+
+// `settings` with a sound checksum, as a settings file.
+inline void WriteSoundSettingsFile(image::ConfigImage settings, const QString& path) {
+    image::ComputeChecksum(settings);
+    if (image::WriteSettingsFile(path.toStdString(), settings)) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+// Answers the next file dialog with `path`, or cancels it when `path` is empty.
+inline void AnswerFileDialog(const QString& path) {
+    QTimer::singleShot(0, [path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->objectName(), QStringLiteral("CommonDialog1"));
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Binary files(*.BIN)")});
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+// The window on the simulated reader after start-up, shown and active, its events and timers
+// run by `Pump`.
+template <class Pump>
+struct WindowHarness {
+    explicit WindowHarness(const link::SimulatedReader::Eeprom& eeprom = FactoryEeprom(),
+                           link::SimulatedFaults faults = {})
+        : controller(eeprom) {
+        controller.setFaults(std::move(faults));
+        setup.StartUp();
+        window.show();
+        window.activateWindow();
+        QApplication::processEvents();
+    }
+
+    template <typename Widget>
+    Widget& find(const char* name) {
+        auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) {
+            qFatal("no widget %s", name);
+        }
+        return *widget;
+    }
+    QString panel(int number) {
+        return find<QLabel>(qPrintable(QStringLiteral("StatusBarPanel%1").arg(number))).text();
+    }
+    QByteArray sequence(image::Sequence which) {
+        const auto& bytes = setup.editor().sequences().buffer(which).bytes;
+        return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+    }
+
+    link::SimulatedController controller;
+    Pump pump;
+    QtFileChooser files;
+    QtMessageBox messages;
+    editor::SetupWindow setup{controller, pump, files, messages};
+    MainWindow window{setup};
+};
+
+}  // namespace talverk::app::fakes
