@@ -3,12 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "link/controller_commands.hpp"
-#include "link/link_timers.hpp"
-#include "link/port_access.hpp"
 #include "link/port_helper_protocol.hpp"
 #include "link/reader_wire.hpp"
-#include "link/status_panels.hpp"
+#include "portd/hand_back.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -16,15 +13,6 @@ namespace {
 using link::HelperOutcome;
 using link::HelperResponse;
 using link::HelperVerb;
-
-// Nobody watches the helper's panels.
-class NoPanels final : public link::StatusPanels {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowFileName(std::string_view) override {}
-    void ShowKeyboardStatus(std::string_view) override {}
-    void ShowMouseStatus(std::string_view) override {}
-};
 
 HelperResponse Outcome(bool ok, std::string why = {}) {
     return ok ? HelperResponse{HelperOutcome::kOk}
@@ -71,7 +59,7 @@ std::string PortService::handle(std::string_view line) {
             break;
         case HelperVerb::kWrite:
             if (driver_.writeByte(request.port, request.value)) {
-                commandByte_.observe(request.port, request.value);
+                line_.observe(request.port, request.value);
             } else {
                 response = Outcome(false);
             }
@@ -90,25 +78,13 @@ bool PortService::finish() {
 }
 
 bool PortService::controllerTaken() const {
-    return exclusive_ || commandByte_.written() == link::kTransferCommandByte;
+    return exclusive_ || !line_.atRest() || line_.commandByte() == link::kTransferCommandByte;
 }
 
 void PortService::handBack() {
-    // The keyboard comes first: without the controller to itself the hand-back still goes ahead,
-    // and the command byte at least brings the keyboard's interrupt back.
-    driver_.open();
-    const bool held = exclusive_ || driver_.beginExclusive();
-    NoPanels panels;
-    link::LinkTimers timers(pump_);
-    link::PortAccess ports(driver_, pump_, timers, panels);
-    link::ControllerCommands commands(ports);
-    commands.RestoreKeyboardAndMouse();
-    commands.ResetKeyboard();
-    if (held) {
-        driver_.endExclusive();
-    }
+    HandBack(driver_, pump_, {&line_, 1}, exclusive_);
     exclusive_ = false;
-    commandByte_ = {};
+    line_ = {};
 }
 
 }  // namespace talverk::portd

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/command_byte_watch.hpp"
 #include "link/event_pump.hpp"
+#include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
 
 namespace talverk::portd {
@@ -18,10 +18,9 @@ class PortService {
 
     // The response line to one request line, both without newlines.
     std::string handle(std::string_view line);
-    // The client has gone. When it left the controller taken (exclusive use held, or command byte
-    // 0x24 in force), hands keyboard and mouse back as a transfer does: command byte 0x67, mouse
-    // port open, keyboard reset and lights, under exclusive use so the kernel's drivers get the
-    // ports back at the end. Then closes the driver. True when it handed back.
+    // The client has gone. When it left the controller taken (exclusive use held, the reader
+    // perhaps in setting mode or in the middle of a frame, or command byte 0x24 in force), runs the
+    // tail of a transfer for it (HandBack). Then closes the driver. True when it handed back.
     bool finish();
 
   private:
@@ -31,7 +30,8 @@ class PortService {
     link::PortDriver& driver_;
     link::EventPump& pump_;
     bool exclusive_ = false;
-    link::CommandByteWatch commandByte_;
+    // What the reader on the keyboard line was told.
+    link::KeyboardLineWatch line_;
 };
 
 }  // namespace talverk::portd

@@ -148,18 +148,28 @@ TEST(PortDaemonTest, RefusesWhatIsNotTheControllerAndKeepsServing) {
     EXPECT_EQ(helper.errors(), "");
 }
 
-TEST(PortDaemonTest, ClientThatDiesMidTransferGetsTheKeyboardHandedBack) {
+TEST(PortDaemonTest, ClientThatDiesMidFrameGetsTheReaderResetAndTheKeyboardHandedBack) {
     Helper helper;
     for (const char* request :
-         {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60", "write 60 24"}) {
+         {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60", "write 60 24",
+          "write 60 C2", "write 60 01", "write 60 80", "write 60 00"}) {
         ASSERT_EQ(helper.request(request), "ok") << request;
     }
 
     EXPECT_EQ(helper.end(), kExitOk);
 
+    // The write frame's 127 missing data bytes and a check byte that cannot match, then the
+    // reader's reset.
+    std::string ending;
+    for (int i = 0; i < 128; ++i) {
+        ending += " 60:00";
+    }
     EXPECT_EQ(helper.errors(), kHandedBack +
                                    "talverk-portd: simulated wire: begin 64:A7 60:C3 64:60 60:24 "
-                                   "64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
+                                   "60:C2 60:01 60:80 60:00" +
+                                   ending +
+                                   " 60:C2 60:10 60:02 60:5A 60:A5 60:ED"
+                                   " 64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
 }
 
 TEST(PortDaemonTest, TerminationHandsBackToo) {
