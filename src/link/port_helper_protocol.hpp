@@ -14,7 +14,8 @@ namespace talverk::link {
 //   open | close | begin | end | read 60 | read 64 | write 60 C3 | write 64 A7
 //   ok | ok 3F (to a read) | fail | fail <why> | refused <why>
 //
-// begin and end are the driver's exclusive use. Only the controller's two ports are served.
+// begin and end are the driver's exclusive use. Only the controller's two ports are served, and at
+// the command port only the commands the transfers use (20, 60, A7, A8).
 enum class HelperVerb { kOpen, kClose, kBegin, kEnd, kRead, kWrite };
 
 struct HelperRequest {

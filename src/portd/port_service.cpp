@@ -14,6 +14,10 @@ using link::HelperOutcome;
 using link::HelperResponse;
 using link::HelperVerb;
 
+HelperResponse Refusal(std::string why) {
+    return {HelperOutcome::kRefused, std::nullopt, std::move(why)};
+}
+
 HelperResponse Outcome(bool ok, std::string why = {}) {
     return ok ? HelperResponse{HelperOutcome::kOk}
               : HelperResponse{HelperOutcome::kFailed, std::nullopt, std::move(why)};
@@ -27,19 +31,29 @@ PortService::PortService(link::PortDriver& driver, link::EventPump& pump)
 std::string PortService::handle(std::string_view line) {
     const link::ParsedRequest parsed = link::ParseRequest(line);
     if (!parsed.request) {
-        return link::FormatResponse({HelperOutcome::kRefused, std::nullopt, parsed.refusal});
+        return link::FormatResponse(Refusal(parsed.refusal));
     }
     const link::HelperRequest& request = *parsed.request;
+    if (!open_ && request.verb != HelperVerb::kOpen) {
+        return link::FormatResponse(Refusal("open comes first"));
+    }
+    // Outside exclusive use the operating system's keyboard driver owns the controller, with
+    // interrupts on; within it the backend keeps them off, and its end restores the controller.
+    if (!exclusive_ && request.verb == HelperVerb::kWrite) {
+        return link::FormatResponse(Refusal("write outside begin and end"));
+    }
     HelperResponse response{HelperOutcome::kOk};
     switch (request.verb) {
         case HelperVerb::kOpen: {
             const bool ok = driver_.open();
+            open_ = open_ || ok;
             response = Outcome(ok, ok ? std::string{} : driver_.failureMessage());
             break;
         }
         case HelperVerb::kClose:
-            // Closing ends exclusive use; a command byte 0x24 left behind waits for finish().
+            // Closing ends exclusive use; what the reader was left in waits for finish().
             driver_.close();
+            open_ = false;
             exclusive_ = false;
             break;
         case HelperVerb::kBegin:
@@ -78,7 +92,9 @@ bool PortService::finish() {
 }
 
 bool PortService::controllerTaken() const {
-    return exclusive_ || !line_.atRest() || line_.commandByte() == link::kTransferCommandByte;
+    const std::optional<std::uint8_t> commandByte = line_.commandByte();
+    return exclusive_ || !line_.atRest() ||
+           (commandByte && (*commandByte & link::kKeyboardInterrupt) == 0);
 }
 
 void PortService::handBack() {

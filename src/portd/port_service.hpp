@@ -16,7 +16,8 @@ class PortService {
     // `pump` times the hand-back's waits.
     PortService(link::PortDriver& driver, link::EventPump& pump);
 
-    // The response line to one request line, both without newlines.
+    // The response line to one request line, both without newlines. Before a successful open
+    // every other request is refused, and so is a write outside exclusive use (begin ... end).
     std::string handle(std::string_view line);
     // The client has gone. When it left the controller taken (exclusive use held, the reader
     // perhaps in setting mode or in the middle of a frame, or command byte 0x24 in force), runs the
@@ -29,6 +30,7 @@ class PortService {
 
     link::PortDriver& driver_;
     link::EventPump& pump_;
+    bool open_ = false;
     bool exclusive_ = false;
     // What the reader on the keyboard line was told.
     link::KeyboardLineWatch line_;

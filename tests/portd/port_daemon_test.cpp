@@ -133,8 +133,11 @@ TEST(PortDaemonTest, TakesNoPathAndNoOtherOption) {
 
 TEST(PortDaemonTest, RefusesWhatIsNotTheControllerAndKeepsServing) {
     Helper helper;
+    EXPECT_EQ(helper.request("begin"), "refused open comes first");
     EXPECT_EQ(helper.request("open"), "ok");
     EXPECT_EQ(helper.request("read 61"), "refused port 61 is not served; only 60 and 64");
+    EXPECT_EQ(helper.request("write 64 FE"),
+              "refused controller command FE is not served; only 20, 60, A7 and A8");
     EXPECT_EQ(helper.request("write 61 FF"), "refused port 61 is not served; only 60 and 64");
     EXPECT_EQ(helper.request("inb 60"), "refused malformed request");
     EXPECT_EQ(helper.request(std::string(5000, 'x')), "refused malformed request");

@@ -53,7 +53,6 @@ TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
         const char* request;
         const char* response;
     } exchange[] = {
-        {"read 64", "fail"},
         {"open", "ok"},
         {"read 64", "ok 00"},
         {"read 61", "refused port 61 is not served; only 60 and 64"},
@@ -116,6 +115,55 @@ const std::vector<std::string> kLineTaken = {"open",        "begin",       "writ
                                              "write 64 60", "write 60 24"};
 const link::Bytes kWriteFrame = link::WriteFrame(link::SimulatedReader::Eeprom{});
 
+TEST(PortServiceTest, RefusesWhatNoTransferAsks) {
+    const std::string kCommands = "is not served; only 20, 60, A7 and A8";
+    const struct {
+        const char* name;
+        std::vector<std::string> before;
+        std::string request;
+        std::string refusal;
+    } rows[] = {
+        {"begin before open", {}, "begin", "open comes first"},
+        {"read before open", {}, "read 64", "open comes first"},
+        {"end before open", {}, "end", "open comes first"},
+        {"close before open", {}, "close", "open comes first"},
+        {"begin after close", {"open", "close"}, "begin", "open comes first"},
+        {"CPU reset line", {"open", "begin"}, "write 64 FE", "controller command FE " + kCommands},
+        {"keystroke", {"open", "begin"}, "write 64 D2", "controller command D2 " + kCommands},
+        {"byte to the mouse",
+         {"open", "begin"},
+         "write 64 D4",
+         "controller command D4 " + kCommands},
+        {"keyboard interface off",
+         {"open", "begin"},
+         "write 64 AD",
+         "controller command AD " + kCommands},
+        {"command byte outside exclusive use",
+         {"open"},
+         "write 64 60",
+         "write outside begin and end"},
+        {"reader byte outside exclusive use",
+         {"open"},
+         "write 60 C3",
+         "write outside begin and end"},
+        // The controller would take it as its command byte, interrupts and all.
+        {"command byte after the end",
+         {"open", "begin", "write 64 60", "end"},
+         "write 60 00",
+         "write outside begin and end"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedService s;
+        s.Run(row.before);
+        const std::size_t calls = s.controller.transcript().size();
+
+        EXPECT_EQ(s.service.handle(row.request), "refused " + row.refusal);
+
+        EXPECT_EQ(s.controller.transcript().size(), calls) << "nothing reached the controller";
+    }
+}
+
 struct LeftRow {
     std::string name;
     std::vector<std::string> requests;  // before the client goes away
@@ -152,8 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
     Clients, PortServiceHandBackTest,
     ::testing::Values(
         LeftRow{"ExclusiveUseHeld", {"open", "begin", "write 64 A7"}, kControllerBack},
-        LeftRow{
-            "TransferCommandByteInForce", {"open", "write 64 60", "write 60 24"}, kControllerBack},
+        LeftRow{"TransferCommandByteLeftAfterTheEnd",
+                {"open", "begin", "write 64 60", "write 60 24", "end"},
+                kControllerBack},
         LeftRow{"InSettingMode", kLineTaken, kReaderReset},
         LeftRow{"ClosedInSettingMode", Then(kLineTaken, {"close"}), kReaderReset},
         // The write frame is finished with zeros and a check byte that cannot match (the right one
