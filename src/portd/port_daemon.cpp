@@ -35,8 +35,12 @@ void EndInput(int) {
 }
 
 void KeepServingThroughSignals(int in) {
-    // Ctrl-C and a closed terminal reach the whole process group; the client weighs them and ends
-    // its transfer through this helper. A client gone away shows as a failed write.
+    // Ctrl-C, Ctrl-Z, a closed terminal and a signal to the client's process group are the
+    // client's to weigh: it ends its transfer through this helper. In a session of its own the
+    // helper learns of the client's end from the end of its input alone. Started by a shell as a
+    // group leader it cannot leave, and the ignored signals below still cannot end it.
+    ::setsid();
+    // A client gone away shows as a failed write.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -35,6 +36,22 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 constexpr const char* kHelper = TALVERK_PORTD_PATH;
+
+// Everything `fd` gives until its end.
+std::string ReadAll(int fd) {
+    std::string text;
+    std::array<char, 512> chunk;
+    while (true) {
+        const ssize_t count = ::read(fd, chunk.data(), chunk.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return text;
+        }
+        text.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+}
 
 // The built helper as its client sees it: requests on its input, responses on its output. Always
 // started with --simulated, or with arguments it refuses, so no test reaches this machine's ports.
@@ -95,15 +112,7 @@ class Helper {
     }
 
     // What the helper wrote to its error output; complete once it has ended.
-    std::string errors() const {
-        std::string text;
-        std::array<char, 512> chunk;
-        ssize_t count = 0;
-        while ((count = ::read(errors_, chunk.data(), chunk.size())) > 0) {
-            text.append(chunk.data(), static_cast<std::size_t>(count));
-        }
-        return text;
-    }
+    std::string errors() const { return ReadAll(errors_); }
 
   private:
     pid_t pid_ = -1;
@@ -175,15 +184,61 @@ TEST(PortDaemonTest, ClientThatDiesMidFrameGetsTheReaderResetAndTheKeyboardHande
                                    " 64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
 }
 
-TEST(PortDaemonTest, TerminationHandsBackToo) {
+TEST(PortDaemonTest, TerminationFinishesTheTransfersTail) {
     Helper helper;
-    ASSERT_EQ(helper.request("open"), "ok");
-    ASSERT_EQ(helper.request("begin"), "ok");
+    for (const char* request : {"open", "begin", "write 60 C3"}) {
+        ASSERT_EQ(helper.request(request), "ok") << request;
+    }
 
     ASSERT_EQ(::kill(helper.pid(), SIGTERM), 0);
 
     EXPECT_EQ(helper.end(), kExitOk);
-    EXPECT_THAT(helper.errors(), HasSubstr(kHandedBack));
+    EXPECT_EQ(helper.errors(), kHandedBack +
+                                   "talverk-portd: simulated wire: begin 60:C3 60:C2 60:10 60:02 "
+                                   "60:5A 60:A5 60:ED 64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
+}
+
+// A Read through the built helper by a client in a process and a process group of its own, on the
+// virtual clock. At `signalAt` the client sends SIGTERM to its process group, as `kill %1` or a
+// closing terminal does, and holds it itself, as talverk-cli does. What the client and the helper
+// wrote to their error output, and the client's last Status.
+std::string ReadWhileTheGroupIsTerminated(std::chrono::milliseconds signalAt) {
+    int output[2];
+    EXPECT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const pid_t client = ::fork();
+    if (client == 0) {
+        ::setpgid(0, 0);
+        ::dup2(output[1], STDERR_FILENO);
+        ::signal(SIGTERM, SIG_IGN);
+        link::VirtualClockPump pump;
+        link::LinkTimers timers(pump);
+        link::fakes::RecordingStatusPanels panels;
+        link::HelperPortDriver driver({kHelper, true});
+        link::PortAccess ports(driver, pump, timers, panels);
+        image::ConfigImage image{};
+        reader::NoControls window;
+        reader::EepromTransfer transfer(ports, image, window);
+        pump.postAt(signalAt, [] { ::kill(0, SIGTERM); });
+        ports.OpenPortDriver();
+        transfer.ReadFromEeprom();
+        driver.close();
+        const std::string last = "client: " + panels.status.back() + "\n";
+        ::write(STDERR_FILENO, last.data(), last.size());
+        ::_exit(0);
+    }
+    ::close(output[1]);
+    std::string text = ReadAll(output[0]);
+    ::close(output[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(client, &status, 0), client);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return text;
+}
+
+TEST(PortDaemonTest, SignalToTheClientsProcessGroupLeavesTheHelperServing) {
+    // Past setting mode, in the middle of the transfer.
+    EXPECT_EQ(ReadWhileTheGroupIsTerminated(std::chrono::milliseconds(1500)),
+              "client: " + std::string(reader::kReadEepromOk) + "\n");
 }
 
 TEST(PortDaemonTest, TransferThroughTheHelperClient) {
