@@ -19,13 +19,16 @@ struct VerbName {
     std::size_t operands;
 };
 
-constexpr std::array<VerbName, 6> kVerbs = {{
+constexpr std::array<VerbName, 9> kVerbs = {{
     {HelperVerb::kOpen, "open", 0},
     {HelperVerb::kClose, "close", 0},
     {HelperVerb::kBegin, "begin", 0},
     {HelperVerb::kEnd, "end", 0},
     {HelperVerb::kRead, "read", 1},
     {HelperVerb::kWrite, "write", 2},
+    {HelperVerb::kSent, "sent", 2},
+    {HelperVerb::kMaybe, "maybe", 2},
+    {HelperVerb::kHandBack, "handback", 0},
 }};
 
 // The controller commands the transfers use; the others can reset the machine or type keys.

@@ -37,9 +37,11 @@ class FailureNote final : public link::StatusPanels {
 }  // namespace
 
 bool HandBack(link::PortDriver& driver, link::EventPump& pump,
-              std::span<const link::KeyboardLineWatch> line, bool held) {
+              std::span<const link::KeyboardLineWatch> line, Takeover takeover) {
     driver.open();
-    const bool taken = held || driver.beginExclusive();
+    const bool taken =
+        takeover == Takeover::kHeld ||
+        (takeover == Takeover::kBegin ? driver.beginExclusive() : driver.reclaimExclusive());
     FailureNote panels;
     link::LinkTimers timers(pump);
     link::PortAccess ports(driver, pump, timers, panels);

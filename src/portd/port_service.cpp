@@ -1,5 +1,6 @@
 #include "portd/port_service.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -11,8 +12,10 @@ namespace talverk::portd {
 namespace {
 
 using link::HelperOutcome;
+using link::HelperRequest;
 using link::HelperResponse;
 using link::HelperVerb;
+using link::KeyboardLineWatch;
 
 HelperResponse Refusal(std::string why) {
     return {HelperOutcome::kRefused, std::nullopt, std::move(why)};
@@ -21,6 +24,11 @@ HelperResponse Refusal(std::string why) {
 HelperResponse Outcome(bool ok, std::string why = {}) {
     return ok ? HelperResponse{HelperOutcome::kOk}
               : HelperResponse{HelperOutcome::kFailed, std::nullopt, std::move(why)};
+}
+
+bool InterruptOff(const KeyboardLineWatch& line) {
+    const std::optional<std::uint8_t> commandByte = line.commandByte();
+    return commandByte && (*commandByte & link::kKeyboardInterrupt) == 0;
 }
 
 }  // namespace
@@ -33,74 +41,94 @@ std::string PortService::handle(std::string_view line) {
     if (!parsed.request) {
         return link::FormatResponse(Refusal(parsed.refusal));
     }
-    const link::HelperRequest& request = *parsed.request;
+    return link::FormatResponse(serve(*parsed.request));
+}
+
+HelperResponse PortService::serve(const HelperRequest& request) {
     if (!open_ && request.verb != HelperVerb::kOpen) {
-        return link::FormatResponse(Refusal("open comes first"));
+        return Refusal("open comes first");
     }
     // Outside exclusive use the operating system's keyboard driver owns the controller, with
     // interrupts on; within it the backend keeps them off, and its end restores the controller.
     if (!exclusive_ && request.verb == HelperVerb::kWrite) {
-        return link::FormatResponse(Refusal("write outside begin and end"));
+        return Refusal("write outside begin and end");
     }
-    HelperResponse response{HelperOutcome::kOk};
     switch (request.verb) {
         case HelperVerb::kOpen: {
             const bool ok = driver_.open();
             open_ = open_ || ok;
-            response = Outcome(ok, ok ? std::string{} : driver_.failureMessage());
-            break;
+            return Outcome(ok, ok ? std::string{} : driver_.failureMessage());
         }
         case HelperVerb::kClose:
             // Closing ends exclusive use; what the reader was left in waits for finish().
             driver_.close();
             open_ = false;
             exclusive_ = false;
-            break;
+            return Outcome(true);
         case HelperVerb::kBegin:
             exclusive_ = driver_.beginExclusive();
-            response = Outcome(exclusive_, exclusive_ ? std::string{} : driver_.failureMessage());
-            break;
+            return Outcome(exclusive_, exclusive_ ? std::string{} : driver_.failureMessage());
         case HelperVerb::kEnd:
             driver_.endExclusive();
             exclusive_ = false;
-            break;
+            return Outcome(true);
         case HelperVerb::kRead:
             if (const std::optional<std::uint8_t> byte = driver_.readByte(request.port)) {
-                response.value = byte;
-            } else {
-                response = Outcome(false);
+                return {HelperOutcome::kOk, byte};
             }
-            break;
+            return Outcome(false);
         case HelperVerb::kWrite:
-            if (driver_.writeByte(request.port, request.value)) {
-                line_.observe(request.port, request.value);
-            } else {
-                response = Outcome(false);
+            if (!driver_.writeByte(request.port, request.value)) {
+                return Outcome(false);
             }
-            break;
+            note(request);
+            return Outcome(true);
+        case HelperVerb::kSent:
+            note(request);
+            return Outcome(true);
+        case HelperVerb::kMaybe:
+            // More ways could leave no check byte wrong for all of them.
+            if (line_.size() > 1) {
+                return Refusal("one unsure byte at most");
+            }
+            line_.push_back(line_.front());
+            line_.back().observe(request.port, request.value);
+            return Outcome(true);
+        case HelperVerb::kHandBack: {
+            handedBackOnRequest_ = true;
+            const bool ok = handBack(Takeover::kReclaim);
+            const std::string why = driver_.failureMessage();
+            return Outcome(ok, why.empty() ? "not every byte of the hand-back went out." : why);
+        }
     }
-    return link::FormatResponse(response);
+    return Outcome(false);
+}
+
+void PortService::note(const HelperRequest& written) {
+    for (KeyboardLineWatch& way : line_) {
+        way.observe(written.port, written.value);
+    }
 }
 
 bool PortService::finish() {
     const bool taken = controllerTaken();
     if (taken) {
-        handBack();
+        handBack(Takeover::kBegin);
     }
     driver_.close();
     return taken;
 }
 
 bool PortService::controllerTaken() const {
-    const std::optional<std::uint8_t> commandByte = line_.commandByte();
-    return exclusive_ || !line_.atRest() ||
-           (commandByte && (*commandByte & link::kKeyboardInterrupt) == 0);
+    return exclusive_ || !std::ranges::all_of(line_, &KeyboardLineWatch::atRest) ||
+           std::ranges::any_of(line_, InterruptOff);
 }
 
-void PortService::handBack() {
-    HandBack(driver_, pump_, {&line_, 1}, exclusive_);
+bool PortService::handBack(Takeover takeover) {
+    const bool ok = HandBack(driver_, pump_, line_, exclusive_ ? Takeover::kHeld : takeover);
     exclusive_ = false;
-    line_ = {};
+    line_.assign(1, {});
+    return ok;
 }
 
 }  // namespace talverk::portd

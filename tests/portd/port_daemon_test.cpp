@@ -12,8 +12,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/default_image.hpp"
@@ -33,7 +37,11 @@ namespace talverk::portd {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace fs = std::filesystem;
 
 constexpr const char* kHelper = TALVERK_PORTD_PATH;
 
@@ -120,6 +128,20 @@ class Helper {
     int errors_ = -1;
     int status_ = 0;
     std::optional<link::LineReader> responses_;
+};
+
+// A client of a port helper: a transfer through a HelperPortDriver, on the virtual clock.
+struct HelperClient {
+    explicit HelperClient(link::HelperLaunch launch) : driver(std::move(launch)) {}
+
+    link::VirtualClockPump pump;
+    link::LinkTimers timers{pump};
+    link::fakes::RecordingStatusPanels panels;
+    link::HelperPortDriver driver;
+    link::PortAccess ports{driver, pump, timers, panels};
+    image::ConfigImage image{};
+    reader::NoControls window;
+    reader::EepromTransfer transfer{ports, image, window};
 };
 
 const std::string kHandedBack =
@@ -210,19 +232,12 @@ std::string ReadWhileTheGroupIsTerminated(std::chrono::milliseconds signalAt) {
         ::setpgid(0, 0);
         ::dup2(output[1], STDERR_FILENO);
         ::signal(SIGTERM, SIG_IGN);
-        link::VirtualClockPump pump;
-        link::LinkTimers timers(pump);
-        link::fakes::RecordingStatusPanels panels;
-        link::HelperPortDriver driver({kHelper, true});
-        link::PortAccess ports(driver, pump, timers, panels);
-        image::ConfigImage image{};
-        reader::NoControls window;
-        reader::EepromTransfer transfer(ports, image, window);
-        pump.postAt(signalAt, [] { ::kill(0, SIGTERM); });
-        ports.OpenPortDriver();
-        transfer.ReadFromEeprom();
-        driver.close();
-        const std::string last = "client: " + panels.status.back() + "\n";
+        HelperClient c({kHelper, true});
+        c.pump.postAt(signalAt, [] { ::kill(0, SIGTERM); });
+        c.ports.OpenPortDriver();
+        c.transfer.ReadFromEeprom();
+        c.driver.close();
+        const std::string last = "client: " + c.panels.status.back() + "\n";
         ::write(STDERR_FILENO, last.data(), last.size());
         ::_exit(0);
     }
@@ -242,23 +257,57 @@ TEST(PortDaemonTest, SignalToTheClientsProcessGroupLeavesTheHelperServing) {
 }
 
 TEST(PortDaemonTest, TransferThroughTheHelperClient) {
-    link::VirtualClockPump pump;
-    link::LinkTimers timers(pump);
-    link::fakes::RecordingStatusPanels panels;
-    link::HelperPortDriver driver({kHelper, true});
-    link::PortAccess ports(driver, pump, timers, panels);
-    image::ConfigImage image{};
-    reader::NoControls window;
-    reader::EepromTransfer transfer(ports, image, window);
-    ASSERT_TRUE(ports.OpenPortDriver()) << driver.failureMessage();
+    HelperClient c({kHelper, true});
+    ASSERT_TRUE(c.ports.OpenPortDriver()) << c.driver.failureMessage();
 
-    EXPECT_TRUE(transfer.ReadFromEeprom());
+    EXPECT_TRUE(c.transfer.ReadFromEeprom());
 
-    EXPECT_EQ(panels.status.back(), reader::kReadEepromOk);
-    EXPECT_EQ(image, image::FactoryImage()) << "the simulated reader holds the factory settings";
-    EXPECT_THAT(panels.keyboard, ElementsAre("Disable", "Enable", "Enable"));
-    driver.close();
+    EXPECT_EQ(c.panels.status.back(), reader::kReadEepromOk);
+    EXPECT_EQ(c.image, image::FactoryImage()) << "the simulated reader holds the factory settings";
+    EXPECT_THAT(c.panels.keyboard, ElementsAre("Disable", "Enable", "Enable"));
+    c.driver.close();
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the helper was waited for";
+}
+
+TEST(PortDaemonTest, HelperKilledMidTransferIsReplacedForTheHandBack) {
+    std::string pattern = fs::temp_directory_path() / "talverk-portd-kill-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    // The built helper, noting its process and its error output.
+    const fs::path helper = dir / "talverk-portd";
+    std::ofstream(helper) << "#!/bin/sh\necho $$ >> '" << (dir / "pids").string() << "'\nexec '"
+                          << kHelper << "' \"$@\" 2>> '" << (dir / "errors").string() << "'\n";
+    fs::permissions(helper, fs::perms::owner_all);
+    const auto pids = [&dir] {
+        std::ifstream file(dir / "pids");
+        std::vector<pid_t> started;
+        for (pid_t pid = 0; file >> pid;) {
+            started.push_back(pid);
+        }
+        return started;
+    };
+    {
+        HelperClient c({helper, true});
+        // In the middle of the read frame's exchange.
+        c.pump.postAt(std::chrono::milliseconds(1300),
+                      [&pids] { ::kill(pids().front(), SIGKILL); });
+        ASSERT_TRUE(c.ports.OpenPortDriver()) << c.driver.failureMessage();
+
+        c.transfer.ReadFromEeprom();
+
+        EXPECT_EQ(c.driver.failureMessage(),
+                  "the port helper ended during the transfer; a fresh one handed the keyboard "
+                  "and mouse back.");
+    }
+    EXPECT_EQ(pids().size(), 2U);
+    std::ifstream errors(dir / "errors");
+    const std::string told{std::istreambuf_iterator<char>(errors), {}};
+    EXPECT_THAT(told, StartsWith("talverk-portd: handed the keyboard back for a helper that went "
+                                 "away\ntalverk-portd: simulated wire: begin "));
+    EXPECT_THAT(told, EndsWith(" 60:C2 60:10 60:02 60:5A 60:A5 60:ED 64:60 60:67 64:A8 60:FF "
+                               "60:ED 60:02 end\n"))
+        << "the reader reset, then the keyboard handed back";
+    fs::remove_all(dir);
 }
 
 }  // namespace

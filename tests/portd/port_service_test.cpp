@@ -128,6 +128,8 @@ TEST(PortServiceTest, RefusesWhatNoTransferAsks) {
         {"end before open", {}, "end", "open comes first"},
         {"close before open", {}, "close", "open comes first"},
         {"begin after close", {"open", "close"}, "begin", "open comes first"},
+        {"hand-back before open", {}, "handback", "open comes first"},
+        {"second unsure byte", {"open", "maybe 60 C2"}, "maybe 60 10", "one unsure byte at most"},
         {"CPU reset line", {"open", "begin"}, "write 64 FE", "controller command FE " + kCommands},
         {"keystroke", {"open", "begin"}, "write 64 D2", "controller command D2 " + kCommands},
         {"byte to the mouse",
@@ -303,6 +305,26 @@ TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
     EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "rescan");
     EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x60]), 0x67) << "the command byte restored last";
     EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x64]), 0xA8) << "the mouse port opened last";
+}
+
+TEST_F(HardwareServiceTest, FreshHelperGivesTheKernelThePortsADeadOneLeft) {
+    // As a helper that died mid-transfer leaves the mouse port: unbound, in manual mode.
+    sysfs_->addPort("serio1", "", "manual");
+    link::HardwarePortDriver driver(Paths());
+    PortService service(driver, pump_);
+
+    for (const char* request : {"open", "sent 60 C3", "handback"}) {
+        EXPECT_EQ(service.handle(request), "ok") << request;
+    }
+
+    for (const char* port : {"serio0", "serio1"}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(sysfs_->attribute(port, "bind_mode"), "auto");
+        EXPECT_EQ(sysfs_->attribute(port, "drvctl"), "rescan");
+    }
+    EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x60]), 0x67) << "the command byte restored last";
+    EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x64]), 0xA8) << "the mouse port opened last";
+    EXPECT_FALSE(service.finish()) << "nothing left to hand back";
 }
 
 }  // namespace
