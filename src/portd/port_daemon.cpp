@@ -37,8 +37,8 @@ void EndInput(int) {
 void KeepServingThroughSignals(int in) {
     // Ctrl-C, Ctrl-Z, a closed terminal and a signal to the client's process group are the
     // client's to weigh: it ends its transfer through this helper. In a session of its own the
-    // helper learns of the client's end from the end of its input alone. Started by a shell as a
-    // group leader it cannot leave, and the ignored signals below still cannot end it.
+    // helper learns of the client's end from the end of its input alone. One started by a shell
+    // leads its process group and cannot leave; the signals ignored below still cannot end it.
     ::setsid();
     // A client gone away shows as a failed write.
     struct sigaction ignore {};

@@ -205,6 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeftRow{"TransferCommandByteLeftAfterTheEnd",
                 {"open", "begin", "write 64 60", "write 60 24", "end"},
                 kControllerBack},
+        // Any command byte without the keyboard interrupt leaves the keyboard dead, not only 0x24.
+        LeftRow{"CommandByteWithoutInterruptLeftAfterTheEnd",
+                {"open", "begin", "write 64 60", "write 60 20", "end"},
+                kControllerBack},
         LeftRow{"InSettingMode", kLineTaken, kReaderReset},
         LeftRow{"ClosedInSettingMode", Then(kLineTaken, {"close"}), kReaderReset},
         // The write frame is finished with zeros and a check byte that cannot match (the right one
