@@ -112,6 +112,8 @@ class KillPointTest : public ::testing::TestWithParam<KillRow> {
             Cli(transfer, [&] { return std::make_unique<InProcessHelper>(controller, &requests); }),
             cli::kExitOk)
             << output_;
+        // The rows look for the file a read writes.
+        fs::remove(dir_ / "out.bin");
         return requests;
     }
 
