@@ -8,8 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +15,7 @@
 
 #include "cli/cli_app.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "support/read_all.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -78,18 +77,7 @@ class HeldSignalsTest : public ::testing::Test {
     // What the child wrote so far; everything once it has ended.
     std::string Output() {
         ::fcntl(output_, F_SETFL, O_NONBLOCK);
-        std::string text;
-        std::array<char, 512> chunk;
-        while (true) {
-            const ssize_t count = ::read(output_, chunk.data(), chunk.size());
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count <= 0) {
-                return text;
-            }
-            text.append(chunk.data(), static_cast<std::size_t>(count));
-        }
+        return testing_support::ReadAll(output_);
     }
 
     int Wait(int options = 0) {

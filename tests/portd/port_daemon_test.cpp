@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -30,6 +29,7 @@
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
+#include "support/read_all.hpp"
 
 extern char** environ;
 
@@ -40,26 +40,11 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using testing_support::ReadAll;
 
 namespace fs = std::filesystem;
 
 constexpr const char* kHelper = TALVERK_PORTD_PATH;
-
-// Everything `fd` gives until its end.
-std::string ReadAll(int fd) {
-    std::string text;
-    std::array<char, 512> chunk;
-    while (true) {
-        const ssize_t count = ::read(fd, chunk.data(), chunk.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return text;
-        }
-        text.append(chunk.data(), static_cast<std::size_t>(count));
-    }
-}
 
 // The built helper as its client sees it: requests on its input, responses on its output. Always
 // started with --simulated, or with arguments it refuses, so no test reaches this machine's ports.
