@@ -5,18 +5,24 @@
 namespace talverk::cli {
 namespace {
 
-constexpr std::array<int, 3> kHeld = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 5> kHeld = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 
 volatile std::sig_atomic_t gCaught = 0;
+volatile std::sig_atomic_t gStopAsked = 0;
 
 void NoteSignal(int signal) {
-    gCaught = signal;
+    if (signal == SIGTSTP) {
+        gStopAsked = 1;
+    } else {
+        gCaught = signal;
+    }
 }
 
 }  // namespace
 
 HeldSignals::HeldSignals() {
     gCaught = 0;
+    gStopAsked = 0;
     struct sigaction noting {};
     noting.sa_handler = NoteSignal;
     sigemptyset(&noting.sa_mask);
@@ -32,6 +38,9 @@ HeldSignals::HeldSignals() {
 HeldSignals::~HeldSignals() {
     for (std::size_t i = 0; i < kHeld.size(); ++i) {
         sigaction(kHeld[i], &former_[i], nullptr);
+    }
+    if (gStopAsked != 0) {
+        std::raise(SIGTSTP);
     }
 }
 

@@ -5,22 +5,23 @@
 
 namespace talverk::cli {
 
-// While it lives, SIGINT, SIGTERM and SIGHUP do not stop the program but are noted, so a transfer
-// runs to its end and hands the PC's keyboard back first. A signal the program was started to
-// ignore stays ignored. One at a time.
+// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT do not end the program but are noted, so a
+// transfer runs to its end and hands the PC's keyboard back first. SIGTSTP (Ctrl+Z) is held too:
+// the program stops only once this ends, when the keyboard is back, and carries on when continued.
+// A signal the program was started to ignore stays ignored. One at a time.
 class HeldSignals {
   public:
     HeldSignals();
     HeldSignals(const HeldSignals&) = delete;
     HeldSignals& operator=(const HeldSignals&) = delete;
-    // Puts the former handling back.
+    // Puts the former handling back, then stops the program if a held SIGTSTP asked for it.
     ~HeldSignals();
 
-    // The last held signal that arrived; 0 when none did.
+    // The last held signal that asked the program to end; 0 when none did.
     int caught() const;
 
   private:
-    std::array<struct sigaction, 3> former_{};
+    std::array<struct sigaction, 5> former_{};
 };
 
 }  // namespace talverk::cli

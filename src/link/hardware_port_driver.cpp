@@ -136,10 +136,18 @@ bool HardwarePortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
 }
 
 bool HardwarePortDriver::beginExclusive() {
+    return take(false);
+}
+
+bool HardwarePortDriver::reclaimExclusive() {
+    return take(true);
+}
+
+bool HardwarePortDriver::take(bool reclaim) {
     if (fd_ < 0 || exclusive_) {
         return true;
     }
-    if (!serio_.detach()) {
+    if (!(reclaim ? serio_.reclaim() : serio_.detach())) {
         exclusiveFailure_ =
             "Cannot take the keyboard controller from the kernel: " + serio_.failure() + ".";
         return false;

@@ -61,6 +61,8 @@ class HardwarePortDriver final : public PortDriver {
     std::optional<std::uint8_t> readByte(std::uint16_t port) override;
     bool writeByte(std::uint16_t port, std::uint8_t value) override;
     bool beginExclusive() override;
+    // Ports left unbound in manual mode go back to automatic binding at the end.
+    bool reclaimExclusive() override;
     void endExclusive() override;
     std::string failureMessage() const override;
 
@@ -68,6 +70,8 @@ class HardwarePortDriver final : public PortDriver {
     const std::optional<OpenFailure>& openFailure() const { return openFailure_; }
 
   private:
+    // Exclusive use, the serio ports detached or reclaimed.
+    bool take(bool reclaim);
     std::optional<std::uint8_t> readRaw(std::uint16_t port);
     bool writeRaw(std::uint16_t port, std::uint8_t value);
     // A byte of the driver's own, once the controller has taken the last one (or after a short

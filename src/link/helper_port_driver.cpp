@@ -1,16 +1,11 @@
 #include "link/helper_port_driver.hpp"
 
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <string>
 #include <system_error>
 #include <utility>
 
-extern char** environ;
+#include "link/helper_process.hpp"
 
 namespace talverk::link {
 namespace {
@@ -18,34 +13,36 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kHelperName = "talverk-portd";
-constexpr const char* kElevator = "pkexec";
-// Longer than any response: the longest is a failure's reason.
-constexpr std::size_t kMaxResponseLength = 4096;
 
-std::string DescribeStatus(int status) {
-    if (WIFEXITED(status)) {
-        return "exit status " + std::to_string(WEXITSTATUS(status));
-    }
-    if (WIFSIGNALED(status)) {
-        return "signal " + std::to_string(WTERMSIG(status));
-    }
-    return "status " + std::to_string(status);
+constexpr const char* kHandedBackByAnother =
+    "the port helper ended during the transfer; a fresh one handed the keyboard and mouse back.";
+
+std::string KeyboardLostMessage(const std::string& why) {
+    return "the port helper ended during the transfer, and a fresh one could not hand the keyboard "
+           "and mouse back: " +
+           why +
+           "\nThey may stay disabled. To get the keyboard back, from another keyboard or over "
+           "ssh:\n"
+           "  echo -n auto | sudo tee /sys/bus/serio/devices/serio0/bind_mode\n"
+           "  echo -n rescan | sudo tee /sys/bus/serio/devices/serio0/drvctl\n"
+           "The same with serio1 brings back a PS/2 mouse.";
 }
 
-bool SendAll(int fd, const std::string& text) {
-    std::size_t sent = 0;
-    while (sent < text.size()) {
-        // A helper that has gone away must not end this program with SIGPIPE.
-        const ssize_t count = ::send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(count);
+// One request and its response on `helper`; empty when the helper has gone. A line that is no
+// response fails this request only.
+std::optional<HelperResponse> Transact(HelperConnection& helper, const HelperRequest& request) {
+    if (!helper.send(FormatRequest(request))) {
+        return std::nullopt;
     }
-    return true;
+    const std::optional<std::string> line = helper.receive();
+    if (!line) {
+        return std::nullopt;
+    }
+    return ParseResponse(*line).value_or(HelperResponse{HelperOutcome::kFailed});
+}
+
+bool Succeeded(const std::optional<HelperResponse>& response) {
+    return response && response->outcome == HelperOutcome::kOk;
 }
 
 }  // namespace
@@ -76,12 +73,17 @@ std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root) {
     if (root) {
         return {helper};
     }
-    return {kElevator, helper};
+    return {std::string(kElevator), helper};
 }
 
 HelperPortDriver::HelperPortDriver(HelperLaunch launch) : launch_(std::move(launch)) {
     if (launch_.helper.empty()) {
         launch_.helper = FindPortHelper();
+    }
+    if (!launch_.start) {
+        launch_.start = [command = HelperCommand(launch_, ::geteuid() == 0)] {
+            return std::make_unique<HelperProcess>(command);
+        };
     }
 }
 
@@ -93,11 +95,12 @@ bool HelperPortDriver::open() {
     if (open_) {
         return true;
     }
-    if (socket_ < 0 && !start()) {
-        return false;
+    finishHandBack();
+    if (!helper_) {
+        helper_ = launch_.start();
     }
-    const std::optional<HelperResponse> response = exchange({HelperVerb::kOpen});
-    if (response && response->outcome == HelperOutcome::kOk) {
+    const std::optional<HelperResponse> response = Transact(*helper_, {HelperVerb::kOpen});
+    if (Succeeded(response)) {
         open_ = true;
         failure_.clear();
         return true;
@@ -105,15 +108,10 @@ bool HelperPortDriver::open() {
     if (response) {
         failure_ =
             response->text.empty() ? "the port helper cannot open the controller." : response->text;
-        stop();
-    } else if (command_.front() == kElevator) {
-        failure_ = "the port helper did not start: pkexec ended with " + DescribeStatus(ended_) +
-                   " (not authorized, or no polkit authentication agent); run as root, or install "
-                   "the polkit action (README, \"For technicians: real readers\").";
     } else {
-        failure_ = "the port helper " + launch_.helper.string() + " ended without answering (" +
-                   DescribeStatus(ended_) + ").";
+        failure_ = helper_->whyGone();
     }
+    helper_.reset();
     return false;
 }
 
@@ -121,7 +119,9 @@ void HelperPortDriver::close() {
     if (open_) {
         exchange({HelperVerb::kClose});
     }
-    stop();
+    finishHandBack();
+    open_ = false;
+    helper_.reset();
 }
 
 std::optional<std::uint8_t> HelperPortDriver::readByte(std::uint16_t port) {
@@ -129,99 +129,116 @@ std::optional<std::uint8_t> HelperPortDriver::readByte(std::uint16_t port) {
         return std::nullopt;
     }
     const std::optional<HelperResponse> response = exchange({HelperVerb::kRead, port});
-    if (!response || response->outcome != HelperOutcome::kOk) {
+    if (!Succeeded(response)) {
         return std::nullopt;
     }
     return response->value;
 }
 
 bool HelperPortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
-    return open_ && ok({HelperVerb::kWrite, port, value});
+    if (!open_ || !Succeeded(exchange({HelperVerb::kWrite, port, value}))) {
+        return false;
+    }
+    line_.observe(port, value);
+    sinceRest_.emplace_back(port, value);
+    if (line_.atRest()) {
+        sinceRest_.clear();
+    }
+    return true;
 }
 
 bool HelperPortDriver::beginExclusive() {
     if (!open_) {
         return true;
     }
+    // A helper that goes away before it answers may have taken the controller already.
+    exclusive_ = true;
     const std::optional<HelperResponse> response = exchange({HelperVerb::kBegin});
-    if (response && response->outcome == HelperOutcome::kOk) {
+    if (Succeeded(response)) {
         failure_.clear();
         return true;
     }
-    failure_ = response && !response->text.empty() ? response->text
-                                                   : "the port helper cannot take the controller.";
+    exclusive_ = false;
+    if (response) {
+        failure_ =
+            response->text.empty() ? "the port helper cannot take the controller." : response->text;
+    }
+    // No transfer follows to take a fresh helper's answer at its end.
+    finishHandBack();
     return false;
 }
 
 void HelperPortDriver::endExclusive() {
-    if (open_) {
-        exchange({HelperVerb::kEnd});
+    if (open_ && Succeeded(exchange({HelperVerb::kEnd}))) {
+        exclusive_ = false;
     }
-}
-
-bool HelperPortDriver::start() {
-    command_ = HelperCommand(launch_, ::geteuid() == 0);
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        failure_ = "cannot connect to the port helper: " + std::generic_category().message(errno);
-        return false;
-    }
-    // The helper talks on its standard input and output; its error output stays this program's.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (std::string& word : command_) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const int error = ::posix_spawnp(&pid_, argv.front(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[1]);
-    if (error != 0) {
-        ::close(ends[0]);
-        pid_ = -1;
-        failure_ = "cannot start the port helper " + command_.front() + ": " +
-                   std::generic_category().message(error) + ".";
-        return false;
-    }
-    socket_ = ends[0];
-    responses_.emplace(socket_, kMaxResponseLength);
-    return true;
+    finishHandBack();
 }
 
 std::optional<HelperResponse> HelperPortDriver::exchange(const HelperRequest& request) {
-    if (socket_ < 0) {
+    if (!helper_) {
         return std::nullopt;
     }
-    if (SendAll(socket_, FormatRequest(request) + '\n')) {
-        const LineReader::Line line = responses_->next();
-        if (line.kind != LineReader::Kind::kEnd) {
-            // A line that is no response fails this request only.
-            return ParseResponse(line.text).value_or(HelperResponse{HelperOutcome::kFailed});
-        }
+    std::optional<HelperResponse> response = Transact(*helper_, request);
+    if (!response) {
+        lost(request);
     }
-    stop();
-    return std::nullopt;
+    return response;
 }
 
-bool HelperPortDriver::ok(const HelperRequest& request) {
-    const std::optional<HelperResponse> response = exchange(request);
-    return response && response->outcome == HelperOutcome::kOk;
-}
-
-void HelperPortDriver::stop() {
+void HelperPortDriver::lost(const HelperRequest& unanswered) {
     open_ = false;
-    responses_.reset();
-    if (socket_ >= 0) {
-        ::close(socket_);
-        socket_ = -1;
+    helper_.reset();
+    if (exclusive_ || !line_.atRest()) {
+        startHandBack(unanswered);
     }
-    if (pid_ > 0) {
-        while (::waitpid(pid_, &ended_, 0) < 0 && errno == EINTR) {
+    exclusive_ = false;
+    line_ = {};
+    sinceRest_.clear();
+}
+
+void HelperPortDriver::startHandBack(const HelperRequest& unanswered) {
+    rescuer_ = launch_.start();
+    std::vector<HelperRequest> briefing{{HelperVerb::kOpen}};
+    for (const auto& [port, value] : sinceRest_) {
+        briefing.push_back({HelperVerb::kSent, port, value});
+    }
+    if (unanswered.verb == HelperVerb::kWrite) {
+        briefing.push_back({HelperVerb::kMaybe, unanswered.port, unanswered.value});
+    }
+    for (const HelperRequest& request : briefing) {
+        const std::optional<HelperResponse> response = Transact(*rescuer_, request);
+        if (!Succeeded(response)) {
+            handBackFailed(response ? response->text : rescuer_->whyGone());
+            return;
         }
-        pid_ = -1;
+    }
+    // The answer comes once the tail has run, seconds from now; the transfer here goes on.
+    if (!rescuer_->send(FormatRequest({HelperVerb::kHandBack}))) {
+        handBackFailed(rescuer_->whyGone());
+    }
+}
+
+void HelperPortDriver::finishHandBack() {
+    if (!rescuer_) {
+        return;
+    }
+    const std::optional<std::string> line = rescuer_->receive();
+    const std::optional<HelperResponse> response =
+        line ? ParseResponse(*line) : std::optional<HelperResponse>{};
+    if (Succeeded(response)) {
+        failure_ = kHandedBackByAnother;
+        rescuer_.reset();
+        return;
+    }
+    handBackFailed(response ? response->text : rescuer_->whyGone());
+}
+
+void HelperPortDriver::handBackFailed(const std::string& why) {
+    failure_ = KeyboardLostMessage(why.empty() ? "it could not take the controller." : why);
+    rescuer_.reset();
+    if (launch_.keyboardLost) {
+        launch_.keyboardLost(failure_);
     }
 }
 

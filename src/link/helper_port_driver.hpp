@@ -1,14 +1,16 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "link/line_reader.hpp"
+#include "link/helper_connection.hpp"
+#include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
 #include "link/port_helper_protocol.hpp"
 
@@ -24,6 +26,11 @@ struct HelperLaunch {
     // A simulated controller with a reader behind the helper instead of this PC's, for tests and
     // measurements. It needs no privilege, so the helper is started directly.
     bool simulated = false;
+    // Told, in words for the user, when a helper went away mid-transfer and no fresh one could
+    // hand the keyboard back: it may be left disabled. The same words are the failureMessage().
+    std::function<void(const std::string&)> keyboardLost{};
+    // Starts the helper as a process when empty; tests put a helper in this process instead.
+    HelperStarter start{};
 };
 
 // The folder of the running program; empty when the system cannot tell.
@@ -38,6 +45,14 @@ std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root);
 // device and the kernel's bindings. Opening starts the helper and asks it to open; closing ends it
 // and waits for it. A helper that cannot be started or refuses fails the open, with its reason in
 // failureMessage(). Should it go away later, every call fails until the driver is opened again.
+//
+// A helper that goes away while it may hold the controller (exclusive use, or the reader told
+// something that the transfer's tail has not undone) leaves the PC without a keyboard. So a fresh
+// helper is started at once and told what the one before was told since the keyboard line was
+// last at rest, and the write that went unanswered; it runs the transfer's tail while the transfer
+// here fails on. Its answer is taken when exclusive use ends: failureMessage() then says that a
+// fresh helper handed the keyboard back, or that the keyboard may stay disabled and how to get it
+// back by hand.
 class HelperPortDriver final : public PortDriver {
   public:
     explicit HelperPortDriver(HelperLaunch launch = {});
@@ -54,21 +69,26 @@ class HelperPortDriver final : public PortDriver {
     std::string failureMessage() const override { return failure_; }
 
   private:
-    bool start();
-    // The helper's response; empty when it has gone away, and then it is waited for.
+    // The helper's response; empty when it has gone away, and then the keyboard is seen to.
     std::optional<HelperResponse> exchange(const HelperRequest& request);
-    bool ok(const HelperRequest& request);
-    // Closes the connection, which tells the helper to finish, and waits for it to end.
-    void stop();
+    // The helper went away while `unanswered` was on its way.
+    void lost(const HelperRequest& unanswered);
+    void startHandBack(const HelperRequest& unanswered);
+    // Takes the fresh helper's answer, if one is awaited.
+    void finishHandBack();
+    void handBackFailed(const std::string& why);
 
     HelperLaunch launch_;
-    std::vector<std::string> command_;
-    int socket_ = -1;
-    pid_t pid_ = -1;
-    std::optional<LineReader> responses_;
+    std::unique_ptr<HelperConnection> helper_;
     bool open_ = false;
-    // The wait status of the helper that ended last.
-    int ended_ = 0;
+    // Exclusive use asked for and not known to have ended.
+    bool exclusive_ = false;
+    // What the helper's controller took for the reader, and the writes since the line was last at
+    // rest: what a fresh helper needs to finish the transfer's tail.
+    KeyboardLineWatch line_;
+    std::vector<std::pair<std::uint16_t, std::uint8_t>> sinceRest_;
+    // A fresh helper running the hand-back, until its answer is taken.
+    std::unique_ptr<HelperConnection> rescuer_;
     std::string failure_;
 };
 

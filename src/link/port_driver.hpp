@@ -29,6 +29,10 @@ class PortDriver {
     // it has nothing to take, and succeeds. Beginning while it is held changes nothing.
     virtual bool beginExclusive() = 0;
     virtual void endExclusive() = 0;
+    // Exclusive use after a holder that went away without ending it: as beginExclusive(), but what
+    // that holder left of the operating system's hold on the ports goes back to the operating
+    // system's own care at the end.
+    virtual bool reclaimExclusive() { return beginExclusive(); }
 
     // Why the last open() or beginExclusive() failed, in words for the user; empty when it
     // succeeded or the driver cannot tell.

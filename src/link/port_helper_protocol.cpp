@@ -1,5 +1,6 @@
 #include "link/port_helper_protocol.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "link/port_driver.hpp"
+#include "link/reader_wire.hpp"
 
 namespace talverk::link {
 namespace {
@@ -17,14 +19,21 @@ struct VerbName {
     std::size_t operands;
 };
 
-constexpr std::array<VerbName, 6> kVerbs = {{
+constexpr std::array<VerbName, 9> kVerbs = {{
     {HelperVerb::kOpen, "open", 0},
     {HelperVerb::kClose, "close", 0},
     {HelperVerb::kBegin, "begin", 0},
     {HelperVerb::kEnd, "end", 0},
     {HelperVerb::kRead, "read", 1},
     {HelperVerb::kWrite, "write", 2},
+    {HelperVerb::kSent, "sent", 2},
+    {HelperVerb::kMaybe, "maybe", 2},
+    {HelperVerb::kHandBack, "handback", 0},
 }};
+
+// The controller commands the transfers use; the others can reset the machine or type keys.
+constexpr std::array<std::uint8_t, 4> kServedCommands = {kReadCommandByte, kWriteCommandByte,
+                                                         kDisableMousePort, kEnableMousePort};
 
 std::string Hex(unsigned value) {
     constexpr char kDigits[] = "0123456789ABCDEF";
@@ -101,6 +110,11 @@ ParsedRequest ParseRequest(std::string_view line) {
         }
         if (*port != kDataPort && *port != kStatusPort) {
             return Refuse("port " + std::string(words[1]) + " is not served; only 60 and 64");
+        }
+        if (verb.operands > 1 && *port == kStatusPort &&
+            std::ranges::find(kServedCommands, *value) == kServedCommands.end()) {
+            return Refuse("controller command " + Hex(*value) +
+                          " is not served; only 20, 60, A7 and A8");
         }
         request.port = *port;
         request.value = *value;

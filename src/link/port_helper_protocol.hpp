@@ -12,10 +12,16 @@ namespace talverk::link {
 // line, ports and bytes in two-digit hexadecimal.
 //
 //   open | close | begin | end | read 60 | read 64 | write 60 C3 | write 64 A7
+//   sent 60 C3 | maybe 60 C3 | handback
 //   ok | ok 3F (to a read) | fail | fail <why> | refused <why>
 //
-// begin and end are the driver's exclusive use. Only the controller's two ports are served.
-enum class HelperVerb { kOpen, kClose, kBegin, kEnd, kRead, kWrite };
+// begin and end are the driver's exclusive use. Only the controller's two ports are served, and at
+// the command port only the commands the transfers use (20, 60, A7, A8).
+//
+// A client whose helper went away mid-transfer asks a fresh one to run the transfer's tail: it
+// tells it what the controller took from the one before since the line was last at rest (sent),
+// and the write it is unsure of, sent but never answered (maybe), then asks for the hand-back.
+enum class HelperVerb { kOpen, kClose, kBegin, kEnd, kRead, kWrite, kSent, kMaybe, kHandBack };
 
 struct HelperRequest {
     HelperVerb verb;

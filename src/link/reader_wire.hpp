@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -61,6 +62,18 @@ constexpr std::uint8_t ComputeCheckByte(std::span<const std::uint8_t> bytes) {
         check ^= byte;
     }
     return check;
+}
+
+// A frame after its header, as far as it has come: command code, length, data and check byte.
+// Whole once the length's data and the check byte are there.
+constexpr bool FrameWhole(std::span<const std::uint8_t> afterHeader) {
+    return afterHeader.size() >= 2 && afterHeader.size() >= std::size_t{afterHeader[1]} + 3;
+}
+
+// A whole frame whose check byte is the one its other bytes call for.
+constexpr bool FrameCheckHolds(std::span<const std::uint8_t> afterHeader) {
+    return !afterHeader.empty() &&
+           ComputeCheckByte(afterHeader.first(afterHeader.size() - 1)) == afterHeader.back();
 }
 
 }  // namespace talverk::link

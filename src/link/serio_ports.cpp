@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr std::array<std::string_view, 2> kPorts = {"serio0", "serio1"};
 constexpr std::string_view kAutomatic = "auto";
+constexpr std::string_view kManual = "manual";
 
 // The attribute's first line; empty when it cannot be read.
 std::string ReadAttribute(const fs::path& attribute) {
@@ -55,7 +56,7 @@ bool SerioPorts::detach() {
         } else {
             // Noted before the first write, so that a half-taken port is given back too.
             taken_.push_back(std::move(port));
-            if (write(device / "bind_mode", "manual")) {
+            if (write(device / "bind_mode", kManual)) {
                 write(device / "drvctl", "none");
             }
         }
@@ -64,6 +65,18 @@ bool SerioPorts::detach() {
             reattach();
             failure_ = why;
             return false;
+        }
+    }
+    return true;
+}
+
+bool SerioPorts::reclaim() {
+    if (!detach()) {
+        return false;
+    }
+    for (Taken& port : taken_) {
+        if (port.bindMode == kManual && port.driver.empty()) {
+            port.bindMode = kAutomatic;
         }
     }
     return true;

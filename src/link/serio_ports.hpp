@@ -18,6 +18,9 @@ class SerioPorts {
     // bind_mode so that no driver binds to it on its own, then "none" to drvctl. All or nothing:
     // when a write fails, what was taken is given back and failure() tells why.
     bool detach();
+    // As detach(), after a holder that died while it had the ports: one it left in manual mode
+    // with no driver is given back to automatic binding, as the manual recovery does.
+    bool reclaim();
     // Gives back what detach() took, keyboard first: bind_mode as it was, then drvctl "rescan" so
     // that the kernel finds the port's driver again (the noted driver by name when the port was
     // bound by hand). A rescan in manual mode would find nothing, hence this order. False when a

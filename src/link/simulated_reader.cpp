@@ -49,8 +49,7 @@ std::optional<ReaderAnswer> SimulatedReader::receiveUnframed(std::uint8_t byte) 
 std::optional<ReaderAnswer> SimulatedReader::receiveFrameByte(std::uint8_t byte,
                                                               const SimulatedFaults& faults) {
     frame_.push_back(byte);
-    // Command code and length, then length data bytes and the check byte.
-    if (frame_.size() < 2 || frame_.size() < std::size_t{frame_[1]} + 3) {
+    if (!FrameWhole(frame_)) {
         return std::nullopt;
     }
     inFrame_ = false;
@@ -60,8 +59,7 @@ std::optional<ReaderAnswer> SimulatedReader::receiveFrameByte(std::uint8_t byte,
 ReaderAnswer SimulatedReader::answerFrame(const SimulatedFaults& faults) {
     const std::span<const std::uint8_t> frame(frame_);
     const std::span<const std::uint8_t> data = frame.subspan(2, frame[1]);
-    const bool accepted =
-        ComputeCheckByte(frame.first(frame.size() - 1)) == frame.back() && !faults.nakEveryFrame;
+    const bool accepted = FrameCheckHolds(frame) && !faults.nakEveryFrame;
     switch (frame[0]) {
         case kWriteEepromCommand:
             if (accepted && data.size() == eeprom_.size()) {

@@ -35,8 +35,12 @@ void EndInput(int) {
 }
 
 void KeepServingThroughSignals(int in) {
-    // Ctrl-C and a closed terminal reach the whole process group; the client weighs them and ends
-    // its transfer through this helper. A client gone away shows as a failed write.
+    // Ctrl-C, Ctrl-Z, a closed terminal and a signal to the client's process group are the
+    // client's to weigh: it ends its transfer through this helper. In a session of its own the
+    // helper learns of the client's end from the end of its input alone. One started by a shell
+    // leads its process group and cannot leave; the signals ignored below still cannot end it.
+    ::setsid();
+    // A client gone away shows as a failed write.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -70,8 +74,9 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// Answers requests until the client goes away; true when a hand-back followed.
-bool Serve(link::PortDriver& driver, link::EventPump& pump, int in, int out) {
+// Answers requests until the client goes away. What the helper has to tell at the end: the
+// hand-backs it ran, one line each; empty when it ran none.
+std::string Serve(link::PortDriver& driver, link::EventPump& pump, int in, int out) {
     PortService service(driver, pump);
     link::LineReader requests(in, link::kMaxRequestLength);
     while (true) {
@@ -88,7 +93,14 @@ bool Serve(link::PortDriver& driver, link::EventPump& pump, int in, int out) {
             break;
         }
     }
-    return service.finish();
+    std::string notice;
+    if (service.handedBackOnRequest()) {
+        notice += "talverk-portd: handed the keyboard back for a helper that went away\n";
+    }
+    if (service.finish()) {
+        notice += "talverk-portd: the client went away with the keyboard taken; handed it back\n";
+    }
+    return notice;
 }
 
 // The bytes the controller took and the spans of exclusive use: "begin 64:A7 60:C3 ... end".
@@ -131,21 +143,17 @@ int RunPortDaemon(const std::vector<std::string>& args, int in, int out, std::os
         return kExitUsage;
     }
     KeepServingThroughSignals(in);
-    const char* const notice =
-        "talverk-portd: the client went away with the keyboard taken; handed it back\n";
     if (simulated) {
         link::SimulatedController controller(FactoryEeprom());
         link::VirtualClockPump pump;
-        if (Serve(controller, pump, in, out)) {
+        if (const std::string notice = Serve(controller, pump, in, out); !notice.empty()) {
             err << notice << "talverk-portd: simulated wire: " << Wire(controller) << '\n';
         }
         return kExitOk;
     }
     link::HardwarePortDriver driver;
     link::BlockingPump pump;
-    if (Serve(driver, pump, in, out)) {
-        err << notice;
-    }
+    err << Serve(driver, pump, in, out);
     return kExitOk;
 }
 

@@ -1,34 +1,34 @@
 #include "portd/port_service.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "link/controller_commands.hpp"
-#include "link/link_timers.hpp"
-#include "link/port_access.hpp"
 #include "link/port_helper_protocol.hpp"
 #include "link/reader_wire.hpp"
-#include "link/status_panels.hpp"
+#include "portd/hand_back.hpp"
 
 namespace talverk::portd {
 namespace {
 
 using link::HelperOutcome;
+using link::HelperRequest;
 using link::HelperResponse;
 using link::HelperVerb;
+using link::KeyboardLineWatch;
 
-// Nobody watches the helper's panels.
-class NoPanels final : public link::StatusPanels {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowFileName(std::string_view) override {}
-    void ShowKeyboardStatus(std::string_view) override {}
-    void ShowMouseStatus(std::string_view) override {}
-};
+HelperResponse Refusal(std::string why) {
+    return {HelperOutcome::kRefused, std::nullopt, std::move(why)};
+}
 
 HelperResponse Outcome(bool ok, std::string why = {}) {
     return ok ? HelperResponse{HelperOutcome::kOk}
               : HelperResponse{HelperOutcome::kFailed, std::nullopt, std::move(why)};
+}
+
+bool InterruptOff(const KeyboardLineWatch& line) {
+    const std::optional<std::uint8_t> commandByte = line.commandByte();
+    return commandByte && (*commandByte & link::kKeyboardInterrupt) == 0;
 }
 
 }  // namespace
@@ -39,76 +39,96 @@ PortService::PortService(link::PortDriver& driver, link::EventPump& pump)
 std::string PortService::handle(std::string_view line) {
     const link::ParsedRequest parsed = link::ParseRequest(line);
     if (!parsed.request) {
-        return link::FormatResponse({HelperOutcome::kRefused, std::nullopt, parsed.refusal});
+        return link::FormatResponse(Refusal(parsed.refusal));
     }
-    const link::HelperRequest& request = *parsed.request;
-    HelperResponse response{HelperOutcome::kOk};
+    return link::FormatResponse(serve(*parsed.request));
+}
+
+HelperResponse PortService::serve(const HelperRequest& request) {
+    if (!open_ && request.verb != HelperVerb::kOpen) {
+        return Refusal("open comes first");
+    }
+    // Outside exclusive use the operating system's keyboard driver owns the controller, with
+    // interrupts on; within it the backend keeps them off, and its end restores the controller.
+    if (!exclusive_ && request.verb == HelperVerb::kWrite) {
+        return Refusal("write outside begin and end");
+    }
     switch (request.verb) {
         case HelperVerb::kOpen: {
             const bool ok = driver_.open();
-            response = Outcome(ok, ok ? std::string{} : driver_.failureMessage());
-            break;
+            open_ = open_ || ok;
+            return Outcome(ok, ok ? std::string{} : driver_.failureMessage());
         }
         case HelperVerb::kClose:
-            // Closing ends exclusive use; a command byte 0x24 left behind waits for finish().
+            // Closing ends exclusive use; what the reader was left in waits for finish().
             driver_.close();
+            open_ = false;
             exclusive_ = false;
-            break;
+            return Outcome(true);
         case HelperVerb::kBegin:
             exclusive_ = driver_.beginExclusive();
-            response = Outcome(exclusive_, exclusive_ ? std::string{} : driver_.failureMessage());
-            break;
+            return Outcome(exclusive_, exclusive_ ? std::string{} : driver_.failureMessage());
         case HelperVerb::kEnd:
             driver_.endExclusive();
             exclusive_ = false;
-            break;
+            return Outcome(true);
         case HelperVerb::kRead:
             if (const std::optional<std::uint8_t> byte = driver_.readByte(request.port)) {
-                response.value = byte;
-            } else {
-                response = Outcome(false);
+                return {HelperOutcome::kOk, byte};
             }
-            break;
+            return Outcome(false);
         case HelperVerb::kWrite:
-            if (driver_.writeByte(request.port, request.value)) {
-                commandByte_.observe(request.port, request.value);
-            } else {
-                response = Outcome(false);
+            if (!driver_.writeByte(request.port, request.value)) {
+                return Outcome(false);
             }
-            break;
+            note(request);
+            return Outcome(true);
+        case HelperVerb::kSent:
+            note(request);
+            return Outcome(true);
+        case HelperVerb::kMaybe:
+            // More ways could leave no check byte wrong for all of them.
+            if (line_.size() > 1) {
+                return Refusal("one unsure byte at most");
+            }
+            line_.push_back(line_.front());
+            line_.back().observe(request.port, request.value);
+            return Outcome(true);
+        case HelperVerb::kHandBack: {
+            handedBackOnRequest_ = true;
+            const bool ok = handBack(Takeover::kReclaim);
+            const std::string why = driver_.failureMessage();
+            return Outcome(ok, why.empty() ? "not every byte of the hand-back went out." : why);
+        }
     }
-    return link::FormatResponse(response);
+    return Outcome(false);
+}
+
+void PortService::note(const HelperRequest& written) {
+    for (KeyboardLineWatch& way : line_) {
+        way.observe(written.port, written.value);
+    }
 }
 
 bool PortService::finish() {
     const bool taken = controllerTaken();
     if (taken) {
-        handBack();
+        handBack(Takeover::kBegin);
     }
     driver_.close();
     return taken;
 }
 
 bool PortService::controllerTaken() const {
-    return exclusive_ || commandByte_.written() == link::kTransferCommandByte;
+    return exclusive_ || !std::ranges::all_of(line_, &KeyboardLineWatch::atRest) ||
+           std::ranges::any_of(line_, InterruptOff);
 }
 
-void PortService::handBack() {
-    // The keyboard comes first: without the controller to itself the hand-back still goes ahead,
-    // and the command byte at least brings the keyboard's interrupt back.
-    driver_.open();
-    const bool held = exclusive_ || driver_.beginExclusive();
-    NoPanels panels;
-    link::LinkTimers timers(pump_);
-    link::PortAccess ports(driver_, pump_, timers, panels);
-    link::ControllerCommands commands(ports);
-    commands.RestoreKeyboardAndMouse();
-    commands.ResetKeyboard();
-    if (held) {
-        driver_.endExclusive();
-    }
+bool PortService::handBack(Takeover takeover) {
+    const bool ok = HandBack(driver_, pump_, line_, exclusive_ ? Takeover::kHeld : takeover);
     exclusive_ = false;
-    commandByte_ = {};
+    line_.assign(1, {});
+    return ok;
 }
 
 }  // namespace talverk::portd

@@ -24,20 +24,16 @@ std::string HexText(std::uint8_t byte) {
     return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
 }
 
-bool Send(link::PortAccess& ports, std::uint8_t byte) {
-    return ports.WritePort(kDataPort, HexText(byte), kByte);
-}
-
 // A frame on its way out. The header goes first and stays out of the check byte; a byte the
 // controller refused stays out of it too, and the frame goes on without it.
 class OutgoingFrame {
   public:
     explicit OutgoingFrame(link::PortAccess& ports) : ports_(ports) {
-        whole_ = Send(ports_, link::kFrameHeader);
+        whole_ = SendToReader(ports_, link::kFrameHeader);
     }
 
     void add(std::uint8_t byte) {
-        if (Send(ports_, byte)) {
+        if (SendToReader(ports_, byte)) {
             check_ ^= byte;
         } else {
             whole_ = false;
@@ -46,7 +42,7 @@ class OutgoingFrame {
 
     // Sends the check byte; false when the controller refused it.
     bool finish() {
-        const bool sent = Send(ports_, check_);
+        const bool sent = SendToReader(ports_, check_);
         whole_ = whole_ && sent;
         return sent;
     }
@@ -62,6 +58,10 @@ class OutgoingFrame {
 
 }  // namespace
 
+bool SendToReader(link::PortAccess& ports, std::uint8_t byte) {
+    return ports.WritePort(kDataPort, HexText(byte), kByte);
+}
+
 ReaderFrames::ReaderFrames(link::PortAccess& ports, image::ConfigImage& image)
     : ports_(ports), image_(image) {}
 
@@ -69,7 +69,7 @@ bool ReaderFrames::EnterSettingMode() {
     link::LinkTimers& timers = ports_.timers();
     bool failed = false;
     for (int pass = 0; pass < 2; ++pass) {
-        if (!Send(ports_, link::kSettingMode)) {
+        if (!SendToReader(ports_, link::kSettingMode)) {
             ports_.panels().ShowStatus(kEnterSettingModeFailed);
             return false;
         }

@@ -13,6 +13,10 @@ namespace talverk::reader {
 inline constexpr std::size_t kReceiveBufferSize = 301;
 using ReceiveBuffer = std::array<std::uint8_t, kReceiveBufferSize>;
 
+// One byte to the device on the keyboard line; false when the controller refused it, with
+// "Program error." in the Status panel.
+bool SendToReader(link::PortAccess& ports, std::uint8_t byte);
+
 // The reader's commands on the keyboard line: setting mode, and the framed write, read and reset.
 // A frame's check byte folds in only the bytes the controller took, so a lost byte shows as a bad
 // frame to the reader. Outcomes are told in the Status panel.

@@ -134,5 +134,93 @@ TEST_F(HelperPortDriverTest, HelperThatGoesAwayFailsEveryCallUntilTheNextOpen) {
     EXPECT_TRUE(driver.open()) << "a new helper";
 }
 
+// The first start of `script` runs as `first`, every later one as `fresh`, each noting its
+// requests in a file of its own (requests1, requests2, ...).
+std::string Starts(const fs::path& folder, const std::string& first, const std::string& fresh) {
+    const std::string dir = folder.string();
+    return "n=$(($(cat '" + dir +
+           "/starts' 2>/dev/null || echo 0) + 1))\n"
+           "echo $n > '" +
+           dir +
+           "/starts'\n"
+           "log='" +
+           dir +
+           "/requests'$n\n"
+           "if [ $n = 1 ]; then\n" +
+           first + "else\n" + fresh + "fi\n";
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Answers `count` requests with ok, noting them, then goes away.
+std::string ServesThenDies(int count) {
+    return "  for i in $(seq " + std::to_string(count) +
+           "); do read r; echo \"$r\" >> \"$log\"; echo ok; done\n";
+}
+
+TEST_F(HelperPortDriverTest, HelperGoneMidTransferIsReplacedForTheHandBack) {
+    const fs::path helper =
+        Helper("dies", Starts(folder_, ServesThenDies(4),
+                              "  while read r; do echo \"$r\" >> \"$log\"; echo ok; done\n"));
+    HelperPortDriver driver({helper, true});
+    ASSERT_TRUE(driver.open());
+    ASSERT_TRUE(driver.beginExclusive());
+    ASSERT_TRUE(driver.writeByte(kStatusPort, 0xA7));
+    ASSERT_TRUE(driver.writeByte(kDataPort, 0xC3));
+
+    EXPECT_FALSE(driver.writeByte(kDataPort, 0xC3)) << "the helper went away";
+    EXPECT_FALSE(driver.writeByte(kDataPort, 0xC7)) << "calls fail until the transfer ends";
+    driver.endExclusive();
+
+    EXPECT_EQ(driver.failureMessage(),
+              "the port helper ended during the transfer; a fresh one handed the keyboard and "
+              "mouse back.");
+    // What the controller took since the line was at rest, the write that went unanswered, and
+    // the request for the hand-back.
+    EXPECT_THAT(Lines(folder_ / "requests2"),
+                ElementsAre("open", "sent 60 C3", "maybe 60 C3", "handback"));
+}
+
+TEST_F(HelperPortDriverTest, KeyboardThatCannotBeHandedBackIsToldWithItsManualRecovery) {
+    const fs::path helper = Helper(
+        "dies", Starts(folder_, ServesThenDies(1),
+                       "  read r; echo 'fail Cannot reach the keyboard controller: why.'\n"));
+    std::vector<std::string> told;
+    HelperPortDriver driver(
+        {helper, true, [&told](const std::string& text) { told.push_back(text); }});
+    ASSERT_TRUE(driver.open());
+
+    EXPECT_FALSE(driver.beginExclusive()) << "the helper went away";
+
+    const std::string lost =
+        "the port helper ended during the transfer, and a fresh one could not hand the keyboard "
+        "and mouse back: Cannot reach the keyboard controller: why.\n"
+        "They may stay disabled. To get the keyboard back, from another keyboard or over ssh:\n"
+        "  echo -n auto | sudo tee /sys/bus/serio/devices/serio0/bind_mode\n"
+        "  echo -n rescan | sudo tee /sys/bus/serio/devices/serio0/drvctl\n"
+        "The same with serio1 brings back a PS/2 mouse.";
+    EXPECT_EQ(driver.failureMessage(), lost);
+    EXPECT_THAT(told, ElementsAre(lost));
+}
+
+TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {
+    const fs::path helper = Helper("dies", Starts(folder_, ServesThenDies(1), "  exit 1\n"));
+    HelperPortDriver driver({helper, true});
+    ASSERT_TRUE(driver.open());
+
+    EXPECT_EQ(driver.readByte(kStatusPort), std::nullopt);
+    driver.close();
+
+    EXPECT_THAT(Lines(folder_ / "starts"), ElementsAre("1"));
+    EXPECT_EQ(driver.failureMessage(), "");
+}
+
 }  // namespace
 }  // namespace talverk::link

@@ -20,7 +20,11 @@ TEST(PortHelperProtocolTest, EveryRequestReadsBackAsWritten) {
         {{HelperVerb::kRead, 0x60}, "read 60"},
         {{HelperVerb::kRead, 0x64}, "read 64"},
         {{HelperVerb::kWrite, 0x60, 0xC3}, "write 60 C3"},
-        {{HelperVerb::kWrite, 0x64, 0x0A}, "write 64 0A"},
+        {{HelperVerb::kWrite, 0x64, 0xA7}, "write 64 A7"},
+        {{HelperVerb::kWrite, 0x60, 0x0A}, "write 60 0A"},
+        {{HelperVerb::kSent, 0x60, 0xC3}, "sent 60 C3"},
+        {{HelperVerb::kMaybe, 0x64, 0x60}, "maybe 64 60"},
+        {{HelperVerb::kHandBack}, "handback"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.line);
@@ -39,6 +43,10 @@ TEST(PortHelperProtocolTest, OnlyTheControllersPortsAndExactFormsAreServed) {
         const char* refusal;
     } rows[] = {
         {"read 61", "port 61 is not served; only 60 and 64"},
+        {"write 64 FE", "controller command FE is not served; only 20, 60, A7 and A8"},
+        {"write 64 d2", "controller command D2 is not served; only 20, 60, A7 and A8"},
+        {"sent 64 FE", "controller command FE is not served; only 20, 60, A7 and A8"},
+        {"handback 60", "malformed request"},
         {"write 80 01", "port 80 is not served; only 60 and 64"},
         {"read 0x60", "malformed request"},
         {"read 060", "malformed request"},

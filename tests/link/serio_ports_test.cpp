@@ -100,6 +100,21 @@ TEST_F(SerioPortsTest, PortBoundByHandGetsItsOwnDriverBack) {
     EXPECT_EQ(tree.attribute("serio1", "drvctl"), "none");
 }
 
+TEST_F(SerioPortsTest, ReclaimGivesAPortLeftUnboundToAutomaticBinding) {
+    SysfsTree tree(folder_);
+    tree.addPort("serio0", "", "manual");
+    tree.addPort("serio1", "psmouse", "manual");
+    SerioPorts serio(tree.root());
+
+    ASSERT_TRUE(serio.reclaim());
+    EXPECT_TRUE(serio.reattach());
+
+    EXPECT_EQ(tree.attribute("serio0", "bind_mode"), "auto");
+    EXPECT_EQ(tree.attribute("serio0", "drvctl"), "rescan");
+    EXPECT_EQ(tree.attribute("serio1", "bind_mode"), "manual") << "bound by hand, not left";
+    EXPECT_EQ(tree.attribute("serio1", "drvctl"), "psmouse");
+}
+
 TEST_F(SerioPortsTest, FailedDetachGivesBackWhatItTook) {
     SysfsTree tree(folder_);
     tree.addPort("serio0");

@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/default_image.hpp"
@@ -25,6 +29,7 @@
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
+#include "support/read_all.hpp"
 
 extern char** environ;
 
@@ -32,7 +37,12 @@ namespace talverk::portd {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using testing_support::ReadAll;
+
+namespace fs = std::filesystem;
 
 constexpr const char* kHelper = TALVERK_PORTD_PATH;
 
@@ -95,15 +105,7 @@ class Helper {
     }
 
     // What the helper wrote to its error output; complete once it has ended.
-    std::string errors() const {
-        std::string text;
-        std::array<char, 512> chunk;
-        ssize_t count = 0;
-        while ((count = ::read(errors_, chunk.data(), chunk.size())) > 0) {
-            text.append(chunk.data(), static_cast<std::size_t>(count));
-        }
-        return text;
-    }
+    std::string errors() const { return ReadAll(errors_); }
 
   private:
     pid_t pid_ = -1;
@@ -111,6 +113,20 @@ class Helper {
     int errors_ = -1;
     int status_ = 0;
     std::optional<link::LineReader> responses_;
+};
+
+// A client of a port helper: a transfer through a HelperPortDriver, on the virtual clock.
+struct HelperClient {
+    explicit HelperClient(link::HelperLaunch launch) : driver(std::move(launch)) {}
+
+    link::VirtualClockPump pump;
+    link::LinkTimers timers{pump};
+    link::fakes::RecordingStatusPanels panels;
+    link::HelperPortDriver driver;
+    link::PortAccess ports{driver, pump, timers, panels};
+    image::ConfigImage image{};
+    reader::NoControls window;
+    reader::EepromTransfer transfer{ports, image, window};
 };
 
 const std::string kHandedBack =
@@ -133,8 +149,11 @@ TEST(PortDaemonTest, TakesNoPathAndNoOtherOption) {
 
 TEST(PortDaemonTest, RefusesWhatIsNotTheControllerAndKeepsServing) {
     Helper helper;
+    EXPECT_EQ(helper.request("begin"), "refused open comes first");
     EXPECT_EQ(helper.request("open"), "ok");
     EXPECT_EQ(helper.request("read 61"), "refused port 61 is not served; only 60 and 64");
+    EXPECT_EQ(helper.request("write 64 FE"),
+              "refused controller command FE is not served; only 20, 60, A7 and A8");
     EXPECT_EQ(helper.request("write 61 FF"), "refused port 61 is not served; only 60 and 64");
     EXPECT_EQ(helper.request("inb 60"), "refused malformed request");
     EXPECT_EQ(helper.request(std::string(5000, 'x')), "refused malformed request");
@@ -148,49 +167,132 @@ TEST(PortDaemonTest, RefusesWhatIsNotTheControllerAndKeepsServing) {
     EXPECT_EQ(helper.errors(), "");
 }
 
-TEST(PortDaemonTest, ClientThatDiesMidTransferGetsTheKeyboardHandedBack) {
+TEST(PortDaemonTest, ClientThatDiesMidFrameGetsTheReaderResetAndTheKeyboardHandedBack) {
     Helper helper;
     for (const char* request :
-         {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60", "write 60 24"}) {
+         {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60", "write 60 24",
+          "write 60 C2", "write 60 01", "write 60 80", "write 60 00"}) {
         ASSERT_EQ(helper.request(request), "ok") << request;
     }
 
     EXPECT_EQ(helper.end(), kExitOk);
 
+    // The write frame's 127 missing data bytes and a check byte that cannot match, then the
+    // reader's reset.
+    std::string ending;
+    for (int i = 0; i < 128; ++i) {
+        ending += " 60:00";
+    }
     EXPECT_EQ(helper.errors(), kHandedBack +
                                    "talverk-portd: simulated wire: begin 64:A7 60:C3 64:60 60:24 "
-                                   "64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
+                                   "60:C2 60:01 60:80 60:00" +
+                                   ending +
+                                   " 60:C2 60:10 60:02 60:5A 60:A5 60:ED"
+                                   " 64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
 }
 
-TEST(PortDaemonTest, TerminationHandsBackToo) {
+TEST(PortDaemonTest, TerminationFinishesTheTransfersTail) {
     Helper helper;
-    ASSERT_EQ(helper.request("open"), "ok");
-    ASSERT_EQ(helper.request("begin"), "ok");
+    for (const char* request : {"open", "begin", "write 60 C3"}) {
+        ASSERT_EQ(helper.request(request), "ok") << request;
+    }
 
     ASSERT_EQ(::kill(helper.pid(), SIGTERM), 0);
 
     EXPECT_EQ(helper.end(), kExitOk);
-    EXPECT_THAT(helper.errors(), HasSubstr(kHandedBack));
+    EXPECT_EQ(helper.errors(), kHandedBack +
+                                   "talverk-portd: simulated wire: begin 60:C3 60:C2 60:10 60:02 "
+                                   "60:5A 60:A5 60:ED 64:60 60:67 64:A8 60:FF 60:ED 60:02 end\n");
+}
+
+// A Read through the built helper by a client in a process and a process group of its own, on the
+// virtual clock. At `signalAt` the client sends SIGTERM to its process group, as `kill %1` or a
+// closing terminal does, and holds it itself, as talverk-cli does. What the client and the helper
+// wrote to their error output, and the client's last Status.
+std::string ReadWhileTheGroupIsTerminated(std::chrono::milliseconds signalAt) {
+    int output[2];
+    EXPECT_EQ(::pipe2(output, O_CLOEXEC), 0);
+    const pid_t client = ::fork();
+    if (client == 0) {
+        ::setpgid(0, 0);
+        ::dup2(output[1], STDERR_FILENO);
+        ::signal(SIGTERM, SIG_IGN);
+        HelperClient c({kHelper, true});
+        c.pump.postAt(signalAt, [] { ::kill(0, SIGTERM); });
+        c.ports.OpenPortDriver();
+        c.transfer.ReadFromEeprom();
+        c.driver.close();
+        const std::string last = "client: " + c.panels.status.back() + "\n";
+        ::write(STDERR_FILENO, last.data(), last.size());
+        ::_exit(0);
+    }
+    ::close(output[1]);
+    std::string text = ReadAll(output[0]);
+    ::close(output[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(client, &status, 0), client);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return text;
+}
+
+TEST(PortDaemonTest, SignalToTheClientsProcessGroupLeavesTheHelperServing) {
+    // Past setting mode, in the middle of the transfer.
+    EXPECT_EQ(ReadWhileTheGroupIsTerminated(std::chrono::milliseconds(1500)),
+              "client: " + std::string(reader::kReadEepromOk) + "\n");
 }
 
 TEST(PortDaemonTest, TransferThroughTheHelperClient) {
-    link::VirtualClockPump pump;
-    link::LinkTimers timers(pump);
-    link::fakes::RecordingStatusPanels panels;
-    link::HelperPortDriver driver({kHelper, true});
-    link::PortAccess ports(driver, pump, timers, panels);
-    image::ConfigImage image{};
-    reader::NoControls window;
-    reader::EepromTransfer transfer(ports, image, window);
-    ASSERT_TRUE(ports.OpenPortDriver()) << driver.failureMessage();
+    HelperClient c({kHelper, true});
+    ASSERT_TRUE(c.ports.OpenPortDriver()) << c.driver.failureMessage();
 
-    EXPECT_TRUE(transfer.ReadFromEeprom());
+    EXPECT_TRUE(c.transfer.ReadFromEeprom());
 
-    EXPECT_EQ(panels.status.back(), reader::kReadEepromOk);
-    EXPECT_EQ(image, image::FactoryImage()) << "the simulated reader holds the factory settings";
-    EXPECT_THAT(panels.keyboard, ElementsAre("Disable", "Enable", "Enable"));
-    driver.close();
+    EXPECT_EQ(c.panels.status.back(), reader::kReadEepromOk);
+    EXPECT_EQ(c.image, image::FactoryImage()) << "the simulated reader holds the factory settings";
+    EXPECT_THAT(c.panels.keyboard, ElementsAre("Disable", "Enable", "Enable"));
+    c.driver.close();
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the helper was waited for";
+}
+
+TEST(PortDaemonTest, HelperKilledMidTransferIsReplacedForTheHandBack) {
+    std::string pattern = fs::temp_directory_path() / "talverk-portd-kill-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    // The built helper, noting its process and its error output.
+    const fs::path helper = dir / "talverk-portd";
+    std::ofstream(helper) << "#!/bin/sh\necho $$ >> '" << (dir / "pids").string() << "'\nexec '"
+                          << kHelper << "' \"$@\" 2>> '" << (dir / "errors").string() << "'\n";
+    fs::permissions(helper, fs::perms::owner_all);
+    const auto pids = [&dir] {
+        std::ifstream file(dir / "pids");
+        std::vector<pid_t> started;
+        for (pid_t pid = 0; file >> pid;) {
+            started.push_back(pid);
+        }
+        return started;
+    };
+    {
+        HelperClient c({helper, true});
+        // In the middle of the read frame's exchange.
+        c.pump.postAt(std::chrono::milliseconds(1300),
+                      [&pids] { ::kill(pids().front(), SIGKILL); });
+        ASSERT_TRUE(c.ports.OpenPortDriver()) << c.driver.failureMessage();
+
+        c.transfer.ReadFromEeprom();
+
+        EXPECT_EQ(c.driver.failureMessage(),
+                  "the port helper ended during the transfer; a fresh one handed the keyboard "
+                  "and mouse back.");
+    }
+    EXPECT_EQ(pids().size(), 2U);
+    std::ifstream errors(dir / "errors");
+    const std::string told{std::istreambuf_iterator<char>(errors), {}};
+    EXPECT_THAT(told, StartsWith("talverk-portd: handed the keyboard back for a helper that went "
+                                 "away\ntalverk-portd: simulated wire: begin "));
+    EXPECT_THAT(told, EndsWith(" 60:C2 60:10 60:02 60:5A 60:A5 60:ED 64:60 60:67 64:A8 60:FF "
+                               "60:ED 60:02 end\n"))
+        << "the reader reset, then the keyboard handed back";
+    fs::remove_all(dir);
 }
 
 }  // namespace

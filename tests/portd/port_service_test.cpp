@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include "link/sysfs_tree.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "support/named_rows.hpp"
+#include "support/transfer_endings.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -50,7 +53,6 @@ TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
         const char* request;
         const char* response;
     } exchange[] = {
-        {"read 64", "fail"},
         {"open", "ok"},
         {"read 64", "ok 00"},
         {"read 61", "refused port 61 is not served; only 60 and 64"},
@@ -68,14 +70,107 @@ TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
         EXPECT_EQ(s.service.handle(step.request), step.response);
     }
     EXPECT_THAT(s.controller.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
-    EXPECT_FALSE(s.service.finish()) << "nothing was left taken";
-    EXPECT_THAT(s.controller.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
+    EXPECT_TRUE(s.service.finish()) << "the reader was left in setting mode";
+    EXPECT_FALSE(s.controller.reader().inSettingMode());
+}
+
+// The bytes on the data port, as they go to the reader.
+std::vector<PortByte> ToReader(const link::Bytes& bytes) {
+    std::vector<PortByte> line;
+    for (const std::uint8_t byte : bytes) {
+        line.emplace_back(0x60, byte);
+    }
+    return line;
+}
+
+std::vector<PortByte> Then(std::vector<PortByte> first, const std::vector<PortByte>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+std::vector<std::string> Then(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+// The requests that write `bytes` to the reader.
+std::vector<std::string> Writes(const link::Bytes& bytes) {
+    std::vector<std::string> requests;
+    for (const std::uint8_t byte : bytes) {
+        char line[16];
+        std::snprintf(line, sizeof line, "write 60 %02X", unsigned{byte});
+        requests.emplace_back(line);
+    }
+    return requests;
+}
+
+const std::vector<PortByte> kControllerBack(testing_support::kHandBack.begin(),
+                                            testing_support::kHandBack.end());
+const std::vector<PortByte> kReaderReset = Then(ToReader(link::kResetFrame), kControllerBack);
+
+// A transfer's opening, up to the command byte for the transfer.
+const std::vector<std::string> kLineTaken = {"open",        "begin",       "write 64 A7",
+                                             "write 60 C3", "write 60 C3", "write 60 C7",
+                                             "write 64 60", "write 60 24"};
+const link::Bytes kWriteFrame = link::WriteFrame(link::SimulatedReader::Eeprom{});
+
+TEST(PortServiceTest, RefusesWhatNoTransferAsks) {
+    const std::string kCommands = "is not served; only 20, 60, A7 and A8";
+    const struct {
+        const char* name;
+        std::vector<std::string> before;
+        std::string request;
+        std::string refusal;
+    } rows[] = {
+        {"begin before open", {}, "begin", "open comes first"},
+        {"read before open", {}, "read 64", "open comes first"},
+        {"end before open", {}, "end", "open comes first"},
+        {"close before open", {}, "close", "open comes first"},
+        {"begin after close", {"open", "close"}, "begin", "open comes first"},
+        {"hand-back before open", {}, "handback", "open comes first"},
+        {"second unsure byte", {"open", "maybe 60 C2"}, "maybe 60 10", "one unsure byte at most"},
+        {"CPU reset line", {"open", "begin"}, "write 64 FE", "controller command FE " + kCommands},
+        {"keystroke", {"open", "begin"}, "write 64 D2", "controller command D2 " + kCommands},
+        {"byte to the mouse",
+         {"open", "begin"},
+         "write 64 D4",
+         "controller command D4 " + kCommands},
+        {"keyboard interface off",
+         {"open", "begin"},
+         "write 64 AD",
+         "controller command AD " + kCommands},
+        {"command byte outside exclusive use",
+         {"open"},
+         "write 64 60",
+         "write outside begin and end"},
+        {"reader byte outside exclusive use",
+         {"open"},
+         "write 60 C3",
+         "write outside begin and end"},
+        // The controller would take it as its command byte, interrupts and all.
+        {"command byte after the end",
+         {"open", "begin", "write 64 60", "end"},
+         "write 60 00",
+         "write outside begin and end"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimulatedService s;
+        s.Run(row.before);
+        const std::size_t calls = s.controller.transcript().size();
+
+        EXPECT_EQ(s.service.handle(row.request), "refused " + row.refusal);
+
+        EXPECT_EQ(s.controller.transcript().size(), calls) << "nothing reached the controller";
+    }
 }
 
 struct LeftRow {
     std::string name;
     std::vector<std::string> requests;  // before the client goes away
-    bool handedBack;
+    // What the hand-back writes; empty when nothing was left taken.
+    std::vector<PortByte> handBack;
 };
 
 class PortServiceHandBackTest : public ::testing::TestWithParam<LeftRow> {};
@@ -85,20 +180,19 @@ TEST_P(PortServiceHandBackTest, HandsBackWhatTheClientLeftTaken) {
     s.Run(GetParam().requests);
     const std::size_t clientBytes = s.controller.writtenBytes().size();
 
-    EXPECT_EQ(s.service.finish(), GetParam().handedBack);
+    EXPECT_EQ(s.service.finish(), !GetParam().handBack.empty());
 
     const std::vector<PortByte> written = s.controller.writtenBytes();
-    const std::vector<PortByte> after(written.begin() + clientBytes, written.end());
-    if (GetParam().handedBack) {
-        EXPECT_THAT(after,
-                    ElementsAre(PortByte{0x64, 0x60}, PortByte{0x60, 0x67}, PortByte{0x64, 0xA8},
-                                PortByte{0x60, 0xFF}, PortByte{0x60, 0xED}, PortByte{0x60, 0x02}));
+    EXPECT_THAT(std::vector<PortByte>(written.begin() + clientBytes, written.end()),
+                ElementsAreArray(GetParam().handBack));
+    EXPECT_FALSE(s.controller.reader().inSettingMode());
+    EXPECT_TRUE(s.controller.reader().keyboardEnabled());
+    EXPECT_EQ(s.controller.reader().eeprom(), link::Descending()) << "no frame was taken";
+    if (!GetParam().handBack.empty()) {
         EXPECT_EQ(s.controller.commandByte(), 0x67);
         EXPECT_TRUE(s.controller.mousePortEnabled());
         EXPECT_EQ(s.controller.reader().lights(), 0x02);
         EXPECT_THAT(s.controller.operatingSystemBytes(), IsEmpty()) << "done under exclusive use";
-    } else {
-        EXPECT_THAT(after, IsEmpty());
     }
     EXPECT_FALSE(s.controller.exclusive());
     EXPECT_EQ(s.controller.transcript().back().op, link::DriverOp::kClose);
@@ -107,17 +201,39 @@ TEST_P(PortServiceHandBackTest, HandsBackWhatTheClientLeftTaken) {
 INSTANTIATE_TEST_SUITE_P(
     Clients, PortServiceHandBackTest,
     ::testing::Values(
-        LeftRow{"ExclusiveUseHeld", {"open", "begin", "write 64 A7", "write 60 C3"}, true},
-        LeftRow{"TransferCommandByteInForce", {"open", "write 64 60", "write 60 24"}, true},
-        LeftRow{"ClosedWithTheTransferCommandByte",
-                {"open", "begin", "write 64 60", "write 60 24", "close"},
-                true},
+        LeftRow{"ExclusiveUseHeld", {"open", "begin", "write 64 A7"}, kControllerBack},
+        LeftRow{"TransferCommandByteLeftAfterTheEnd",
+                {"open", "begin", "write 64 60", "write 60 24", "end"},
+                kControllerBack},
+        // Any command byte without the keyboard interrupt leaves the keyboard dead, not only 0x24.
+        LeftRow{"CommandByteWithoutInterruptLeftAfterTheEnd",
+                {"open", "begin", "write 64 60", "write 60 20", "end"},
+                kControllerBack},
+        LeftRow{"InSettingMode", kLineTaken, kReaderReset},
+        LeftRow{"ClosedInSettingMode", Then(kLineTaken, {"close"}), kReaderReset},
+        // The write frame is finished with zeros and a check byte that cannot match (the right one
+        // would be 0x81), so the reader throws it away before it is reset.
         LeftRow{
-            "CommandByteRestored",
-            {"open", "begin", "write 64 60", "write 60 24", "write 64 60", "write 60 67", "end"},
-            false},
-        LeftRow{"Done", {"open", "begin", "write 64 A7", "end", "close"}, false},
-        LeftRow{"NeverOpened", {}, false}),
+            "InTheWriteFrame",
+            Then(kLineTaken, Writes(link::Bytes(kWriteFrame.begin(), kWriteFrame.begin() + 40))),
+            Then(ToReader(link::Bytes(92, 0x00)), kReaderReset)},
+        LeftRow{"BeforeTheResetFramesCheckByte",
+                Then(kLineTaken, Writes({0xC2, 0x10, 0x02, 0x5A, 0xA5})),
+                Then(ToReader({0x00}), kReaderReset)},
+        // The command byte never came, so the controller would take the reset frame's header.
+        LeftRow{"CommandByteAnnounced",
+                {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60"},
+                Then({{0x64, 0xA7}}, kReaderReset)},
+        LeftRow{"LightsWithoutTheirMask",
+                Then(Then(kLineTaken, Writes(link::kResetFrame)),
+                     {"write 64 60", "write 60 67", "write 64 A8", "write 60 FF", "write 60 ED"}),
+                Then(ToReader({0x00}), kControllerBack)},
+        LeftRow{"CommandByteRestored",
+                Then(Then(kLineTaken, Writes(link::kResetFrame)),
+                     {"write 64 60", "write 60 67", "end"}),
+                {}},
+        LeftRow{"Done", {"open", "begin", "write 64 A7", "end", "close"}, {}},
+        LeftRow{"NeverOpened", {}, {}}),
     [](const auto& info) { return info.param.name; });
 
 // The hardware backend on a plain file for the port device and a stand-in for sysfs.
@@ -193,6 +309,26 @@ TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
     EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "rescan");
     EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x60]), 0x67) << "the command byte restored last";
     EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x64]), 0xA8) << "the mouse port opened last";
+}
+
+TEST_F(HardwareServiceTest, FreshHelperGivesTheKernelThePortsADeadOneLeft) {
+    // As a helper that died mid-transfer leaves the mouse port: unbound, in manual mode.
+    sysfs_->addPort("serio1", "", "manual");
+    link::HardwarePortDriver driver(Paths());
+    PortService service(driver, pump_);
+
+    for (const char* request : {"open", "sent 60 C3", "handback"}) {
+        EXPECT_EQ(service.handle(request), "ok") << request;
+    }
+
+    for (const char* port : {"serio0", "serio1"}) {
+        SCOPED_TRACE(port);
+        EXPECT_EQ(sysfs_->attribute(port, "bind_mode"), "auto");
+        EXPECT_EQ(sysfs_->attribute(port, "drvctl"), "rescan");
+    }
+    EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x60]), 0x67) << "the command byte restored last";
+    EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x64]), 0xA8) << "the mouse port opened last";
+    EXPECT_FALSE(service.finish()) << "nothing left to hand back";
 }
 
 }  // namespace

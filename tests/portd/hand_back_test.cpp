@@ -1,0 +1,261 @@
+#include "portd/hand_back.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.hpp"
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+#include "image/settings_file.hpp"
+#include "link/simulated_controller.hpp"
+#include "link/virtual_clock_pump.hpp"
+#include "portd/in_process_helper.hpp"
+#include "support/named_rows.hpp"
+#include "support/transfer_endings.hpp"
+
+namespace talverk::portd {
+namespace {
+
+namespace fs = std::filesystem;
+using fakes::InProcessHelper;
+using Fate = InProcessHelper::Fate;
+using ::testing::HasSubstr;
+
+using testing_support::PrintTo;
+
+enum class Transfer { kRead, kWrite };
+
+enum class Kill {
+    // SIGKILL to the client: its requests end there.
+    kClient,
+    // SIGTERM to the client's process group.
+    kGroupTerminated,
+    // SIGKILL to the helper before it reads the next request.
+    kHelper,
+    // SIGKILL to the helper once the controller took the request, before it answered.
+    kHelperBeforeAnswering,
+};
+
+// A point of a transfer: right after the `occurrence`-th request `after` and then `more` further
+// requests that start with `past`.
+struct KillPoint {
+    std::string name;
+    std::string after;
+    int occurrence = 1;
+    std::string past{};
+    int more = 0;
+};
+
+struct KillRow {
+    std::string name;
+    Transfer transfer;
+    KillPoint point;
+    Kill kill;
+};
+
+link::SimulatedReader::Eeprom Eeprom(const image::ConfigImage& image) {
+    link::SimulatedReader::Eeprom eeprom{};
+    std::copy_n(image.begin(), eeprom.size(), eeprom.begin());
+    return eeprom;
+}
+
+// The factory settings with another track order.
+image::ConfigImage Edited() {
+    image::ConfigImage image = image::FactoryImage();
+    image[2] ^= 0x08;
+    image::ComputeChecksum(image);
+    return image;
+}
+
+// talverk-cli read or write on a reader behind helpers in this process, on the virtual clock.
+class KillPointTest : public ::testing::TestWithParam<KillRow> {
+  protected:
+    void SetUp() override {
+        std::string pattern = fs::temp_directory_path() / "talverk-kill-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        ASSERT_FALSE(image::WriteSettingsFile(dir_ / "edited.bin", Edited()));
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // The exit code; the output in `output_`. Every helper started is made by `start`.
+    int Cli(Transfer transfer, link::HelperStarter start) {
+        link::VirtualClockPump pump;
+        cli::TransferPlatform platform{.pump = &pump};
+        platform.portHelper.start = std::move(start);
+        platform.controllerLock = dir_ / "controller.lock";
+        const std::vector<std::string> args =
+            transfer == Transfer::kRead
+                ? std::vector<std::string>{"talverk-cli", "read", dir_ / "out.bin"}
+                : std::vector<std::string>{"talverk-cli", "write", dir_ / "edited.bin"};
+        std::ostringstream out;
+        const int exit = cli::RunCli(args, out, out, platform);
+        output_ = out.str();
+        return exit;
+    }
+
+    // Every request of the transfer when nothing goes wrong.
+    std::vector<std::string> Requests(Transfer transfer) {
+        link::SimulatedController controller(Eeprom(image::FactoryImage()));
+        std::vector<std::string> requests;
+        EXPECT_EQ(
+            Cli(transfer, [&] { return std::make_unique<InProcessHelper>(controller, &requests); }),
+            cli::kExitOk)
+            << output_;
+        // The rows look for the file a read writes.
+        fs::remove(dir_ / "out.bin");
+        return requests;
+    }
+
+    // How many requests come before the kill; all of them when the point is not found.
+    static std::size_t Before(const std::vector<std::string>& requests, const KillPoint& point) {
+        auto at = requests.begin();
+        const auto past = [&](auto matches, int count) {
+            for (int seen = 0; seen < count && at != requests.end(); ++seen) {
+                at = std::find_if(at, requests.end(), matches);
+                at += at != requests.end() ? 1 : 0;
+            }
+        };
+        past([&](const std::string& request) { return request == point.after; }, point.occurrence);
+        past([&](const std::string& request) { return request.starts_with(point.past); },
+             point.more);
+        return static_cast<std::size_t>(at - requests.begin());
+    }
+
+    fs::path dir_;
+    std::string output_;
+};
+
+TEST_P(KillPointTest, ReaderAndKeyboardEndHandedBack) {
+    const KillRow& row = GetParam();
+    static std::map<Transfer, std::vector<std::string>> requests;
+    if (!requests.contains(row.transfer)) {
+        requests[row.transfer] = Requests(row.transfer);
+    }
+    const std::vector<std::string>& made = requests[row.transfer];
+    const std::size_t before = Before(made, row.point);
+    ASSERT_LT(before, made.size()) << "the transfers go on past the point";
+    link::SimulatedController controller(Eeprom(image::FactoryImage()));
+
+    int exit = cli::kExitOk;
+    switch (row.kill) {
+        case Kill::kClient: {
+            InProcessHelper helper(controller);
+            for (std::size_t i = 0; i < before; ++i) {
+                helper.send(made[i]);
+                helper.receive();
+            }
+            break;
+        }
+        case Kill::kGroupTerminated:
+            exit = Cli(row.transfer, [&] {
+                return std::make_unique<InProcessHelper>(controller, nullptr,
+                                                         Fate::kGroupTerminated, before - 1);
+            });
+            EXPECT_EQ(exit, 128 + SIGTERM) << "the transfer held the signal to its end";
+            break;
+        case Kill::kHelper:
+        case Kill::kHelperBeforeAnswering: {
+            int started = 0;
+            exit = Cli(row.transfer, [&] {
+                if (started++ > 0) {
+                    return std::make_unique<InProcessHelper>(controller);
+                }
+                return row.kill == Kill::kHelper
+                           ? std::make_unique<InProcessHelper>(controller, nullptr,
+                                                               Fate::kDiesBefore, before)
+                           : std::make_unique<InProcessHelper>(
+                                 controller, nullptr, Fate::kDiesBeforeAnswering, before - 1);
+            });
+            EXPECT_EQ(started, 2) << "a fresh helper was asked to hand back";
+            EXPECT_THAT(output_, HasSubstr("a fresh one handed the keyboard and mouse back"));
+            break;
+        }
+    }
+
+    EXPECT_FALSE(controller.reader().inSettingMode());
+    EXPECT_TRUE(controller.reader().keyboardEnabled());
+    EXPECT_EQ(controller.commandByte(), 0x67);
+    EXPECT_TRUE(controller.mousePortEnabled());
+    EXPECT_TRUE(testing_support::EndsWithHandBack(controller.writtenBytes()))
+        << "the keyboard reset and its lights come last";
+    EXPECT_FALSE(controller.exclusive()) << "the operating system has its ports back";
+    const link::SimulatedReader::Eeprom eeprom = controller.reader().eeprom();
+    EXPECT_TRUE(eeprom == Eeprom(image::FactoryImage()) || eeprom == Eeprom(Edited()))
+        << "a write frame is taken whole or not at all";
+    if (row.transfer == Transfer::kRead && row.kill != Kill::kClient) {
+        EXPECT_EQ(fs::exists(dir_ / "out.bin"), exit == cli::kExitOk)
+            << "the file is written only by a read that finished";
+    }
+}
+
+const std::vector<KillPoint> kReadPoints = {
+    {"ExclusiveUseBegun", "begin"},
+    {"MousePortOff", "write 64 A7"},
+    {"FirstSettingMode", "write 60 C3"},
+    {"SecondSettingMode", "write 60 C3", 2},
+    {"KeyboardLineOff", "write 60 C7"},
+    {"TransferCommandByteAnnounced", "write 64 60"},
+    {"TransferCommandByte", "write 60 24"},
+    {"ReadRequestHeader", "write 60 C2"},
+    {"InTheReplyFrame", "write 60 C2", 1, "read 60", 60},
+    {"ResetFrameHeader", "write 60 C2", 2},
+    {"InTheResetFrame", "write 60 5A"},
+    {"CommandByteRestored", "write 60 67"},
+    {"KeyboardReset", "write 60 FF"},
+    {"LightsWithoutTheirMask", "write 60 ED", 2},
+};
+
+// The write frame carries image bytes that are also commands, so what follows it is counted.
+const std::vector<KillPoint> kWritePoints = {
+    {"ExclusiveUseBegun", "begin"},
+    {"SecondSettingMode", "write 60 C3", 2},
+    {"KeyboardLineOff", "write 60 C7"},
+    {"TransferCommandByte", "write 60 24"},
+    {"WriteFrameHeader", "write 60 C2"},
+    {"WriteFrameLength", "write 60 C2", 1, "write", 2},
+    {"InTheWriteFrame", "write 60 C2", 1, "write", 60},
+    {"BeforeTheWriteFramesCheckByte", "write 60 C2", 1, "write", 130},
+    {"AfterTheWriteFrame", "write 60 C2", 1, "write", 131},
+    {"ResetFrameHeader", "write 60 C2", 1, "write", 132},
+    {"CommandByteRestored", "write 60 C2", 1, "write", 139},
+    {"LightsWithoutTheirMask", "write 60 C2", 1, "write", 142},
+    {"BetweenWriteAndReadBack", "end"},
+    {"ReadingBack", "begin", 2, "write 60 C3", 1},
+};
+
+std::vector<KillRow> Rows() {
+    const std::vector<std::pair<Kill, std::string>> kills = {
+        {Kill::kClient, "ClientKilled"},
+        {Kill::kGroupTerminated, "GroupTerminated"},
+        {Kill::kHelper, "HelperKilled"},
+        {Kill::kHelperBeforeAnswering, "HelperKilledBeforeAnswering"},
+    };
+    std::vector<KillRow> rows;
+    for (const auto& [transfer, name, points] :
+         {std::tuple{Transfer::kRead, "Read", &kReadPoints},
+          std::tuple{Transfer::kWrite, "Write", &kWritePoints}}) {
+        for (const KillPoint& point : *points) {
+            for (const auto& [kill, killName] : kills) {
+                rows.push_back({std::string(name) + point.name + killName, transfer, point, kill});
+            }
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfers, KillPointTest, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace talverk::portd
