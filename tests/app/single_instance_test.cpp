@@ -1,29 +1,20 @@
 #include "app/single_instance.hpp"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "app/temporary_folder.hpp"
 
 namespace talverk::app {
 namespace {
 
 using Start = SingleInstance::Start;
 
-class SingleInstanceTest : public ::testing::Test {
+class SingleInstanceTest : public TemporaryFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "talverk-instance-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        lock_ = folder_ / "talverk-setup.lock";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path folder_;
-    std::filesystem::path lock_;
+    std::filesystem::path lock_ = folder_ / "talverk-setup.lock";
 };
 
 TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstWindowToTheFrontUntilItEnds) {

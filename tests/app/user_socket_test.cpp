@@ -1,6 +1,5 @@
 #include "app/user_socket.hpp"
 
-#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "app/temporary_folder.hpp"
 
 namespace talverk::app {
 namespace {
@@ -23,16 +23,8 @@ bool BecomeAnotherUser() {
            ::setresuid(kNobody, kNobody, kNobody) == 0;
 }
 
-class UserSocketTest : public ::testing::Test {
+class UserSocketTest : public TemporaryFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "talverk-socket-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        path_ = folder_ / "window.socket";
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     sockaddr_un address() const {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -49,8 +41,7 @@ class UserSocketTest : public ::testing::Test {
         return connected;
     }
 
-    std::filesystem::path folder_;
-    std::filesystem::path path_;
+    std::filesystem::path path_ = folder_ / "window.socket";
 };
 
 TEST_F(UserSocketTest, ThisUsersConnectionIsTakenAndTheSocketFileIsRemovedAtTheEnd) {
