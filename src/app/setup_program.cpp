@@ -30,11 +30,9 @@ void TellHowItStarts(const SingleInstance& instance, const SetupProgram& program
         case SingleInstance::Start::kFirst:
             if (const UserSocketListener& requests = instance.frontRequests();
                 !requests.listening()) {
-                std::cerr << program.name
-                          << ": a second start cannot bring this window to the front: cannot "
-                             "listen at "
-                          << requests.path().string() << ": " << ErrorText(requests.error())
-                          << '\n';
+                std::cerr << program.name << ": cannot listen at " << requests.path().string()
+                          << ": " << ErrorText(requests.error())
+                          << "; a second start cannot bring this window to the front\n";
             }
             return;
         case SingleInstance::Start::kWithoutLock:
