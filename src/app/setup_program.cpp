@@ -11,6 +11,7 @@
 #include "app/qt_file_chooser.hpp"
 #include "app/qt_message_box.hpp"
 #include "app/single_instance.hpp"
+#include "app/x_display_hold.hpp"
 #include "editor/setup_window.hpp"
 
 namespace talverk::app {
@@ -63,7 +64,9 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
         case SingleInstance::Start::kWithoutLock:
             break;
     }
+    XDisplayHold display;
     QApplication application(argc, argv);
+    display.release();
     const std::unique_ptr<link::PortDriver> driver = program.makeDriver();
     QtEventPump pump;
     QtFileChooser files;
