@@ -135,9 +135,13 @@ int main(int argc, char** argv) {
         std::getenv("QT_QPA_PLATFORM") == nullptr) {
         std::string name = "xvfb-run";
         std::string automatic = "-a";
+        // The programs start one after the other, each the server's only client: a server that
+        // reset whenever one left would break off the next one's connection now and then.
+        std::string serverArguments = "--server-args=-screen 0 1280x1024x24 -noreset";
         std::string path = self.string();
         std::string mark(kUnderXvfb);
-        char* again[] = {name.data(), automatic.data(), path.data(), mark.data(), nullptr};
+        char* again[] = {name.data(), automatic.data(), serverArguments.data(),
+                         path.data(), mark.data(),      nullptr};
         execvp(again[0], again);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }

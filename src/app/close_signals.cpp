@@ -20,19 +20,39 @@ extern "C" void NoteCloseSignal(int signal) {
     errno = saved;
 }
 
+// The read end of a pipe made once and never closed: the handler may run on any of Qt's threads,
+// even while the main thread takes the handling down, and must never write into a descriptor
+// that was closed and has been given to something else since. -1 when no pipe could be made.
+int SignalPipe() {
+    static const int readEnd = [] {
+        std::array<int, 2> ends{};
+        if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+            return -1;
+        }
+        gWriteEnd = ends[1];
+        return ends[0];
+    }();
+    return readEnd;
+}
+
+void Drain(int readEnd) {
+    std::array<unsigned char, 16> drained{};
+    while (read(readEnd, drained.data(), drained.size()) > 0) {
+    }
+}
+
 }  // namespace
 
-CloseSignals::CloseSignals(std::function<void()> onClose) : onClose_(std::move(onClose)) {
-    if (pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-        pipe_ = {-1, -1};
+CloseSignals::CloseSignals(std::function<void()> onClose)
+    : onClose_(std::move(onClose)), readEnd_(SignalPipe()) {
+    if (readEnd_ < 0) {
         return;
     }
-    gWriteEnd = pipe_[1];
-    notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+    // What an earlier handling caught on its way out asks nothing of this one.
+    Drain(readEnd_);
+    notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-        std::array<unsigned char, 16> drained{};
-        while (read(pipe_[0], drained.data(), drained.size()) > 0) {
-        }
+        Drain(readEnd_);
         onClose_();
     });
     struct sigaction action {};
@@ -48,16 +68,13 @@ CloseSignals::CloseSignals(std::function<void()> onClose) : onClose_(std::move(o
 }
 
 CloseSignals::~CloseSignals() {
-    if (pipe_[0] < 0) {
+    if (readEnd_ < 0) {
         return;
     }
     for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
         sigaction(kCloseSignals[i], &former_[i], nullptr);
     }
-    gWriteEnd = -1;
     notifier_.reset();
-    close(pipe_[0]);
-    close(pipe_[1]);
 }
 
 }  // namespace talverk::app

@@ -21,7 +21,7 @@ class CloseSignals {
 
   private:
     std::function<void()> onClose_;
-    std::array<int, 2> pipe_{-1, -1};
+    int readEnd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::array<struct sigaction, 3> former_{};
 };

@@ -1,29 +1,79 @@
 #include "app/setup_program.hpp"
 
 #include <QApplication>
+#include <iostream>
+#include <system_error>
 
 #include "app/close_signals.hpp"
+#include "app/front_requests.hpp"
 #include "app/main_window.hpp"
 #include "app/qt_event_pump.hpp"
 #include "app/qt_file_chooser.hpp"
 #include "app/qt_message_box.hpp"
+#include "app/single_instance.hpp"
+#include "app/x_display_hold.hpp"
 #include "editor/setup_window.hpp"
-#include "editor/single_instance.hpp"
 
 namespace talverk::app {
+namespace {
+
+constexpr int kExitOtherWindowRaised = 0;
+constexpr int kExitHeldElsewhere = 1;
+
+std::string ErrorText(int error) {
+    return std::generic_category().message(error);
+}
+
+// One line on standard error for every start but a plain first one.
+void TellHowItStarts(const SingleInstance& instance, const SetupProgram& program) {
+    const std::string lock = program.lockPath.string();
+    switch (instance.start()) {
+        case SingleInstance::Start::kFirst:
+            if (const UserSocketListener& requests = instance.frontRequests();
+                !requests.listening()) {
+                std::cerr << program.name << ": cannot listen at " << requests.path().string()
+                          << ": " << ErrorText(requests.error())
+                          << "; a second start cannot bring this window to the front\n";
+            }
+            return;
+        case SingleInstance::Start::kWithoutLock:
+            std::cerr << program.name << ": cannot take the lock " << lock << ": "
+                      << instance.lock().reason() << "; the window runs without it\n";
+            return;
+        case SingleInstance::Start::kOtherWindowRaised:
+            std::cerr << program.name << ": already running; its window comes to the front\n";
+            return;
+        case SingleInstance::Start::kHeldElsewhere:
+            std::cerr << program.name << ": " << program.heldElsewhere << " (it holds " << lock
+                      << ")\n";
+            return;
+    }
+}
+
+}  // namespace
 
 int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
-    const editor::SingleInstance instance(program.lockPath);
-    if (instance.anotherRuns()) {
-        return 0;
+    const SingleInstance instance(program.lockPath);
+    TellHowItStarts(instance, program);
+    switch (instance.start()) {
+        case SingleInstance::Start::kOtherWindowRaised:
+            return kExitOtherWindowRaised;
+        case SingleInstance::Start::kHeldElsewhere:
+            return kExitHeldElsewhere;
+        case SingleInstance::Start::kFirst:
+        case SingleInstance::Start::kWithoutLock:
+            break;
     }
+    XDisplayHold display;
     QApplication application(argc, argv);
+    display.release();
     const std::unique_ptr<link::PortDriver> driver = program.makeDriver();
     QtEventPump pump;
     QtFileChooser files;
     QtMessageBox messages;
     editor::SetupWindow setup(*driver, pump, files, messages);
     MainWindow window(setup, program.captionSuffix);
+    const FrontRequests frontRequests(instance.frontRequests(), window);
     // A signal asks as the close box does, so a transfer hands the keyboard back first.
     const CloseSignals closeSignals([&window] { window.closeOnSignal(); });
     setup.StartUp();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "link/port_driver.hpp"
 
@@ -11,15 +12,21 @@ namespace talverk::app {
 
 // What sets one of the window's programs apart from the other.
 struct SetupProgram {
+    // Begins each line the program writes on standard error.
+    std::string name;
     // Held for the program's whole life; whoever holds it runs the only instance.
     std::filesystem::path lockPath;
+    // Who holds the lock when no window of this user answers, as the refused start tells it.
+    std::string heldElsewhere;
     // Follows the window's caption.
     QString captionSuffix;
     std::function<std::unique_ptr<link::PortDriver>()> makeDriver;
 };
 
-// Shows the window and runs it until it has shut down. A second instance ends at once with 0,
-// before anything of Qt is made and without a message.
+// Shows the window and runs it until it has shut down. A start that finds the lock held ends at
+// once, before anything of Qt is made, without a window or a message box but with one line on
+// standard error: with 0 when this user's window of the program runs (it is brought to the
+// front), with 1 when another program or user holds the lock.
 int RunSetupProgram(int& argc, char** argv, const SetupProgram& program);
 
 }  // namespace talverk::app

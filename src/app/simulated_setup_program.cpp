@@ -24,7 +24,9 @@ std::unique_ptr<link::PortDriver> SimulatedReaderWithFactorySettings() {
 }  // namespace
 
 SetupProgram SimulatedSetupProgram() {
-    return {.lockPath = kSimulatedLockPath,
+    return {.name = "talverk-setup-sim",
+            .lockPath = kSimulatedLockPath,
+            .heldElsewhere = "another user's talverk-setup-sim is running on this machine",
             .captionSuffix = QStringLiteral(" - simulated reader"),
             .makeDriver = SimulatedReaderWithFactorySettings};
 }

@@ -1,36 +1,142 @@
 #include "app/setup_program.hpp"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
+#include <iostream>
 
+#include "app/front_requests.hpp"
+#include "app/hardware_setup_program.hpp"
+#include "app/simulated_setup_program.hpp"
+#include "app/single_instance.hpp"
 #include "link/controller_lock.hpp"
 
 namespace talverk::app {
+namespace {
+
+// What reaches standard error while it lives.
+class StandardErrorCapture {
+  public:
+    StandardErrorCapture() {
+        std::fflush(stderr);
+        if (file_.open()) {
+            saved_ = ::dup(STDERR_FILENO);
+            ::dup2(file_.handle(), STDERR_FILENO);
+        }
+    }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+    ~StandardErrorCapture() { restore(); }
+
+    QString text() {
+        restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+  private:
+    void restore() {
+        if (saved_ < 0) {
+            return;
+        }
+        std::cerr.flush();
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// A second start of `program` under a lock of the test's own; it must end without making a driver.
+struct SecondStart {
+    explicit SecondStart(SetupProgram program) {
+        program.makeDriver = [this] {
+            driverMade = true;
+            return std::unique_ptr<link::PortDriver>();
+        };
+        int argc = 1;
+        char name[] = "talverk-setup";
+        char* argv[] = {name, nullptr};
+        StandardErrorCapture capture;
+        result = RunSetupProgram(argc, argv, program);
+        standardError = capture.text();
+    }
+
+    int result = -1;
+    QString standardError;
+    bool driverMade = false;
+};
+
+SetupProgram InFolder(SetupProgram program, const QTemporaryDir& folder) {
+    program.lockPath = folder.filePath(QStringLiteral("window.lock")).toStdString();
+    return program;
+}
+
+}  // namespace
 
 class SetupProgramTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void aSecondInstanceEndsAtOnceWithoutAWindow() {
+    void aStartWhileTheLockIsHeldElsewhereSaysWhyAndEnds_data() {
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("talverk-setup")
+            << false
+            << QStringLiteral(
+                   "talverk-setup: the keyboard controller is in use by another program, such as "
+                   "talverk-cli read or write or another user's talverk-setup (it holds %1)\n");
+        QTest::newRow("talverk-setup-sim")
+            << true
+            << QStringLiteral(
+                   "talverk-setup-sim: another user's talverk-setup-sim is running on "
+                   "this machine (it holds %1)\n");
+    }
+    void aStartWhileTheLockIsHeldElsewhereSaysWhyAndEnds() {
+        QFETCH(bool, simulated);
+        QFETCH(QString, line);
         const QTemporaryDir folder;
-        const std::filesystem::path lockPath =
-            folder.filePath(QStringLiteral("lock")).toStdString();
-        const link::ControllerLock running(lockPath);
-        QVERIFY(running.held());
+        const SetupProgram program =
+            InFolder(simulated ? SimulatedSetupProgram() : HardwareSetupProgram(), folder);
+        const link::ControllerLock transfer(program.lockPath);
+        QVERIFY(transfer.held());
 
-        bool driverMade = false;
-        int argc = 1;
-        char name[] = "talverk-setup";
-        char* argv[] = {name, nullptr};
-        const int result = RunSetupProgram(
-            argc, argv, {.lockPath = lockPath, .captionSuffix = {}, .makeDriver = [&driverMade] {
-                             driverMade = true;
-                             return std::unique_ptr<link::PortDriver>();
-                         }});
-        QCOMPARE(result, 0);
-        QVERIFY(!driverMade);
+        const SecondStart start(program);
+        QCOMPARE(start.standardError, line.arg(QString::fromStdString(program.lockPath)));
+        QCOMPARE(start.result, 1);
+        QVERIFY(!start.driverMade);
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void aSecondStartBringsTheRunningWindowToTheFront() {
+        const QTemporaryDir folder;
+        const SetupProgram program = InFolder(SimulatedSetupProgram(), folder);
+        const SingleInstance running(program.lockPath);
+        QCOMPARE(running.start(), SingleInstance::Start::kFirst);
+        QWidget window;
+        QWidget other;
+        window.show();
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(other.isActiveWindow());
+        const FrontRequests requests(running.frontRequests(), window);
+        // Raising is the window manager's part; the offscreen platform has none.
+        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+
+        const SecondStart start(program);
+        QCOMPARE(start.standardError,
+                 QStringLiteral("talverk-setup-sim: already running; its window comes to the "
+                                "front\n"));
+        QCOMPARE(start.result, 0);
+        QVERIFY(!start.driverMade);
+        QTRY_VERIFY(window.isActiveWindow());
     }
 };
 

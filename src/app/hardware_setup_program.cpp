@@ -1,0 +1,38 @@
+#include "app/hardware_setup_program.hpp"
+
+#include <cctype>
+#include <iostream>
+#include <string>
+
+#include "app/qt_message_box.hpp"
+#include "link/controller_lock.hpp"
+#include "link/helper_port_driver.hpp"
+
+namespace talverk::app {
+namespace {
+
+// The Status panel keeps its fixed texts; a keyboard that may be left disabled, and how to get it
+// back, is told in a box of its own and on the error output.
+void TellKeyboardLost(const std::string& text) {
+    std::cerr << "talverk-setup: " << text << '\n';
+    std::string sentence = text;
+    sentence.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+    QtMessageBox().showMessage(sentence);
+}
+
+}  // namespace
+
+SetupProgram HardwareSetupProgram() {
+    return {.name = "talverk-setup",
+            .lockPath = link::kControllerLockPath,
+            .heldElsewhere =
+                "the keyboard controller is in use by another program, such as "
+                "talverk-cli read or write or another user's talverk-setup",
+            .captionSuffix = {},
+            .makeDriver = [] {
+                return std::make_unique<link::HelperPortDriver>(
+                    link::HelperLaunch{.keyboardLost = TellKeyboardLost});
+            }};
+}
+
+}  // namespace talverk::app
