@@ -74,29 +74,31 @@ bool ControllerCommands::writeCommandByte(std::string_view value) {
     return ports_.WritePort(kCommand, "60", kByte) && ports_.WritePort(kData, value, kByte);
 }
 
-void ControllerCommands::SetTransferCommandByte() {
+bool ControllerCommands::SetTransferCommandByte() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // The command byte read back is not needed, only taken out of the controller's way.
         if (ports_.WritePort(kCommand, "20", kByte)) {
             ports_.ReadPortDirect(kDataPort);
         }
         if (writeCommandByte("24")) {
-            return;
+            return true;
         }
         ports_.pump().processPending();
     }
+    return false;
 }
 
-void ControllerCommands::RestoreCommandByte() {
+bool ControllerCommands::RestoreCommandByte() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (writeCommandByte("67")) {
-            return;
+            return true;
         }
         ports_.pump().processPending();
     }
+    return false;
 }
 
-void ControllerCommands::ResetKeyboard() {
+bool ControllerCommands::ResetKeyboard() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!ports_.WritePort(kData, "FF", kByte)) {
             ports_.pump().processPending();
@@ -111,10 +113,11 @@ void ControllerCommands::ResetKeyboard() {
         }
         // The keyboard's acknowledgements of the lights command are left unread.
         if (ports_.WritePort(kData, "ED", kByte) && ports_.WritePort(kData, "02", kByte)) {
-            return;
+            return last == kSelfTestPassed;
         }
         ports_.pump().processPending();
     }
+    return false;
 }
 
 bool ControllerCommands::DisableKeyboardAndMouse() {
@@ -140,9 +143,9 @@ bool ControllerCommands::DisableKeyboardAndMouse() {
 }
 
 bool ControllerCommands::RestoreKeyboardAndMouse() {
-    RestoreCommandByte();
+    const bool commandByte = RestoreCommandByte();
     ports_.WaitMs(150ms);
-    return EnableMousePort();
+    return EnableMousePort() && commandByte;
 }
 
 }  // namespace talverk::link

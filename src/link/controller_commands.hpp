@@ -18,15 +18,18 @@ class ControllerCommands {
     bool EnableKeyboard();
     bool DisableMousePort();
     bool EnableMousePort();
-    // Command byte 0x24 for a transfer: no interrupts, no translation, mouse interface off.
-    void SetTransferCommandByte();
-    // Command byte 0x67, whatever was there before the transfer.
-    void RestoreCommandByte();
-    // Resets the keyboard line, waits for its self-test and sets the lights to Num Lock only.
-    void ResetKeyboard();
+    // Command byte 0x24 for a transfer: no interrupts, no translation, mouse interface off; false
+    // when it could not be written.
+    bool SetTransferCommandByte();
+    // Command byte 0x67, whatever was there before the transfer; false when it could not be
+    // written.
+    bool RestoreCommandByte();
+    // Resets the keyboard line, waits for its self-test and sets the lights to Num Lock only; true
+    // when the keyboard passed its self-test and took the lights.
+    bool ResetKeyboard();
     // Opens a transfer; on failure hands back what it took and waits 3000 ms.
     bool DisableKeyboardAndMouse();
-    // Closes a transfer; the result is that of EnableMousePort.
+    // Closes a transfer; true when both the command byte and the mouse port are back.
     bool RestoreKeyboardAndMouse();
 
   private:

@@ -131,10 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CommandByteCase {
     std::string name;
-    void (ControllerCommands::*run)();
+    bool (ControllerCommands::*run)();
     Answers answers;
     Refusals refusals;
     std::vector<std::string> trace;
+    bool written = true;
 };
 
 class CommandByteTest : public ::testing::TestWithParam<CommandByteCase> {};
@@ -144,7 +145,7 @@ TEST_P(CommandByteTest, WritesTheSequence) {
     LinkHarness link;
     Script(link.driver, c.answers, c.refusals);
 
-    (link.commands.*c.run)();
+    EXPECT_EQ((link.commands.*c.run)(), c.written);
 
     EXPECT_EQ(link.driver.trace, c.trace);
     EXPECT_THAT(link.panels.keyboard, IsEmpty());
@@ -176,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         {{{0x64, 0x60}, 3}},
                         {"W64 20", "R60 00", "W64 60 refused", "W64 20", "R60 00", "W64 60 refused",
-                         "W64 20", "R60 00", "W64 60 refused"}},
+                         "W64 20", "R60 00", "W64 60 refused"},
+                        false},
         CommandByteCase{"RestoreWritesTheFixedByte",
                         &ControllerCommands::RestoreCommandByte,
                         {},
@@ -187,13 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
             &ControllerCommands::RestoreCommandByte,
             {},
             {{{0x60, 0x67}, 3}},
-            {"W64 60", "W60 67 refused", "W64 60", "W60 67 refused", "W64 60", "W60 67 refused"}}),
+            {"W64 60", "W60 67 refused", "W64 60", "W60 67 refused", "W64 60", "W60 67 refused"},
+            false}),
     [](const auto& info) { return info.param.name; });
 
 struct ResetCase {
     std::string name;
     Answers answers;
     Refusals refusals;
+    // The keyboard passed its self-test and took the lights.
+    bool answered;
     std::vector<std::string> keyboard;
     std::vector<std::string> writes;
     std::chrono::milliseconds elapsed;
@@ -206,7 +211,7 @@ TEST_P(ResetKeyboardTest, ResetsAndSetsTheLights) {
     LinkHarness link;
     Script(link.driver, c.answers, c.refusals);
 
-    link.commands.ResetKeyboard();
+    EXPECT_EQ(link.commands.ResetKeyboard(), c.answered);
 
     EXPECT_EQ(link.panels.keyboard, c.keyboard);
     EXPECT_EQ(link.driver.writes(), c.writes);
@@ -221,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"SelfTestPasses",
                   {{{0x60, 0xFF}, {0xFA, 0xAA}}},
                   {},
+                  true,
                   {"Enable"},
                   {"W60 FF", "W60 ED", "W60 02"},
                   5ms + 500ms + 10ms + 10ms},
@@ -229,18 +235,21 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"NoSelfTestStillSetsTheLights",
                   {{{0x60, 0xFF}, {0xFA}}},
                   {},
+                  false,
                   {},
                   {"W60 FF", "W60 ED", "W60 02"},
                   5ms + 500ms + 2005ms + 10ms},
         ResetCase{"RefusedLightsStartOver",
                   {{{0x60, 0xFF}, {0xFA, 0xAA}}},
                   {{{0x60, 0x02}, 1}},
+                  true,
                   {"Enable", "Enable"},
                   {"W60 FF", "W60 ED", "W60 02 refused", "W60 FF", "W60 ED", "W60 02"},
                   2 * (5ms + 500ms + 10ms + 10ms)},
         ResetCase{"RefusedResetGivesUp",
                   {},
                   {{{0x60, 0xFF}, 3}},
+                  false,
                   {},
                   {"W60 FF refused", "W60 FF refused", "W60 FF refused"},
                   15ms}),
@@ -298,6 +307,13 @@ TEST_F(KeyboardAndMouseTest, RestoreReportsTheMousePort) {
     link.driver.refuse({0x64, 0xA8}, 3);
     EXPECT_FALSE(link.commands.RestoreKeyboardAndMouse());
     EXPECT_THAT(link.panels.mouse, IsEmpty());
+}
+
+TEST_F(KeyboardAndMouseTest, RestoreReportsTheCommandByte) {
+    link.driver.refuse({0x60, 0x67}, 3);
+    EXPECT_FALSE(link.commands.RestoreKeyboardAndMouse());
+    EXPECT_THAT(link.panels.mouse, ElementsAre("Enable"))
+        << "the mouse port is opened all the same";
 }
 
 }  // namespace
