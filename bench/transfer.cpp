@@ -24,7 +24,7 @@
 #include "link/simulated_controller.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
-#include "reader/reader_messages.hpp"
+#include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace {
@@ -63,14 +63,13 @@ class CountingDriver final : public link::PortDriver {
     link::PortDriver& inner_;
 };
 
-class LastStatus final : public link::StatusPanels {
+// Each transfer's outcome says how it ended.
+class NoPanels final : public link::StatusPanels {
   public:
-    void ShowStatus(std::string_view text) override { status = text; }
+    void ShowStatus(std::string_view) override {}
     void ShowFileName(std::string_view) override {}
     void ShowKeyboardStatus(std::string_view) override {}
     void ShowMouseStatus(std::string_view) override {}
-
-    std::string status;
 };
 
 struct Run {
@@ -80,12 +79,11 @@ struct Run {
 
 // Runs one transfer and prints its figures.
 template <typename Transfer>
-Run Measure(const std::string& name, Transfer transfer, CountingDriver& driver,
-            const LastStatus& panels, std::string_view success) {
+Run Measure(const std::string& name, Transfer transfer, CountingDriver& driver) {
     driver.statusReads = 0;
     const Milliseconds processorBefore = ProcessorTime();
     const auto start = std::chrono::steady_clock::now();
-    transfer();
+    const reader::TransferOutcome outcome = transfer();
     const Milliseconds wall = std::chrono::steady_clock::now() - start;
     const Milliseconds processor = ProcessorTime() - processorBefore;
     const Milliseconds bound = kFixedPauses + kPollPass * driver.statusReads;
@@ -93,8 +91,8 @@ Run Measure(const std::string& name, Transfer transfer, CountingDriver& driver,
         "%-22s  wall %7.1f ms  bound %7.1f ms (%ld poll passes)  ratio %.4f  CPU %6.1f ms "
         "(%.2f %% of wall)  status \"%s\"\n",
         name.c_str(), wall.count(), bound.count(), driver.statusReads, wall / bound,
-        processor.count(), 100.0 * processor / wall, panels.status.c_str());
-    return {wall, panels.status == success};
+        processor.count(), 100.0 * processor / wall, outcome.message.c_str());
+    return {wall, outcome.succeeded};
 }
 
 struct Pair {
@@ -107,7 +105,7 @@ Pair Transfers(const std::string& where, link::PortDriver& inner) {
     CountingDriver driver(inner);
     link::BlockingPump pump;
     link::LinkTimers timers(pump);
-    LastStatus panels;
+    NoPanels panels;
     link::PortAccess ports(driver, pump, timers, panels);
     ports.OpenPortDriver();
     image::ConfigImage image{};
@@ -115,13 +113,11 @@ Pair Transfers(const std::string& where, link::PortDriver& inner) {
     reader::EepromTransfer transfer(ports, image, window);
 
     const Run read = Measure(
-        "Read  " + where, [&] { transfer.ReadFromEeprom(); }, driver, panels,
-        reader::kReadEepromOk);
+        "Read  " + where, [&] { return transfer.ReadFromEeprom(); }, driver);
     image[2] ^= 0x08;
     image::ComputeChecksum(image);
     const Run write = Measure(
-        "Write " + where, [&] { transfer.WriteToEeprom(); }, driver, panels,
-        reader::kWriteEepromOk);
+        "Write " + where, [&] { return transfer.WriteToEeprom(); }, driver);
     return {read, write};
 }
 

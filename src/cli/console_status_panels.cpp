@@ -6,11 +6,6 @@ namespace talverk::cli {
 
 void ConsoleStatusPanels::ShowStatus(std::string_view text) {
     show("Status", status_, text);
-    statusesShown_.emplace(text);
-}
-
-bool ConsoleStatusPanels::statusShown(std::string_view text) const {
-    return statusesShown_.contains(text);
 }
 
 void ConsoleStatusPanels::ShowFileName(std::string_view text) {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
 #include <iosfwd>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -21,17 +19,11 @@ class ConsoleStatusPanels final : public link::StatusPanels {
     void ShowKeyboardStatus(std::string_view text) override;
     void ShowMouseStatus(std::string_view text) override;
 
-    // What the Status panel shows now.
-    const std::string& status() const { return status_; }
-    // Whether the Status panel has shown `text` at any time.
-    bool statusShown(std::string_view text) const;
-
   private:
     void show(std::string_view label, std::string& panel, std::string_view text);
 
     std::ostream& stream_;
     std::string status_;
-    std::set<std::string, std::less<>> statusesShown_;
     std::string fileName_;
     std::string keyboard_;
     std::string mouse_;

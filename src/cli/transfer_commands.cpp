@@ -13,7 +13,6 @@
 #include "cli/console_status_panels.hpp"
 #include "cli/file_commands.hpp"
 #include "cli/held_signals.hpp"
-#include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
@@ -22,7 +21,7 @@
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
 #include "reader/eeprom_transfer.hpp"
-#include "reader/reader_messages.hpp"
+#include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::cli {
@@ -66,32 +65,33 @@ int SignalExit(int signal, std::string_view outcome, std::ostream& err) {
 
 // Why a read brought no settings to keep, or empty when it brought a complete image whose
 // checksum holds. The Status lines before it tell the details.
-std::string ReadFailure(const Session& session) {
-    if (!session.panels.statusShown(reader::kReadEepromOk)) {
+std::string ReadFailure(const reader::TransferOutcome& read) {
+    if (!read.reply.whole) {
         return "the read failed";
     }
-    if (const std::size_t length = session.transfer.frames().replyLength();
-        length != image::kImageSize) {
+    if (const std::size_t length = read.bytesRead(); length != image::kImageSize) {
         return "the reader sent " + std::to_string(length) + " bytes of settings, not " +
                std::to_string(image::kImageSize);
     }
-    if (!image::VerifyChecksum(session.image)) {
+    if (!read.checksumHolds) {
         return "the reader's settings fail their checksum";
     }
-    if (session.panels.status() != reader::kReadEepromOk) {
+    if (!read.succeeded) {
         return "the reader did not confirm its reset";
     }
     return {};
 }
 
 // What the write did to the reader, as far as it is known without reading the settings back.
-std::string_view WriteEffect(const Session& session) {
-    if (session.panels.statusShown(reader::kWriteEepromOk)) {
-        return kWrittenNotVerified;
-    }
-    if (session.panels.statusShown(reader::kDownloading)) {
-        return "the settings were sent but the reader did not confirm them, so what it holds now "
-               "is unknown";
+std::string_view WriteEffect(reader::ReaderWrite written) {
+    switch (written) {
+        case reader::ReaderWrite::kAcknowledged:
+            return kWrittenNotVerified;
+        case reader::ReaderWrite::kUnconfirmed:
+            return "the settings were sent but the reader did not confirm them, so what it holds "
+                   "now is unknown";
+        case reader::ReaderWrite::kNotSent:
+            break;
     }
     return "the reader was not written";
 }
@@ -199,12 +199,12 @@ int WithReader(const TransferOptions& options, const TransferPlatform& platform,
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
                std::ostream& err) {
     return WithReader(options, platform, err, [&](Session& session) {
-        session.transfer.ReadFromEeprom();
+        const reader::TransferOutcome read = session.transfer.ReadFromEeprom();
         const std::string nothingWritten = "nothing was written to " + Quoted(options.file);
         if (const int signal = session.signals.caught()) {
             return SignalExit(signal, nothingWritten, err);
         }
-        if (const std::string failure = ReadFailure(session); !failure.empty()) {
+        if (const std::string failure = ReadFailure(read); !failure.empty()) {
             err << "talverk-cli: " << failure << "; " << nothingWritten << '\n';
             return kExitFailed;
         }
@@ -225,21 +225,21 @@ int WriteReader(const TransferOptions& options, const TransferPlatform& platform
     }
     return WithReader(options, platform, err, [&](Session& session) {
         session.image = *file.image;
-        session.transfer.WriteToEeprom();
-        const bool written = session.panels.status() == reader::kWriteEepromOk;
+        const reader::TransferOutcome write = session.transfer.WriteToEeprom();
         if (const int signal = session.signals.caught()) {
-            return SignalExit(signal, WriteEffect(session), err);
+            return SignalExit(signal, WriteEffect(write.written), err);
         }
-        if (!written) {
-            err << "talverk-cli: the write did not complete; " << WriteEffect(session) << '\n';
+        if (!write.succeeded) {
+            err << "talverk-cli: the write did not complete; " << WriteEffect(write.written)
+                << '\n';
             return kExitFailed;
         }
         session.image = {};
-        session.transfer.ReadFromEeprom();
+        const reader::TransferOutcome readBack = session.transfer.ReadFromEeprom();
         if (const int signal = session.signals.caught()) {
             return SignalExit(signal, kWrittenNotVerified, err);
         }
-        if (const std::string failure = ReadFailure(session); !failure.empty()) {
+        if (const std::string failure = ReadFailure(readBack); !failure.empty()) {
             err << "talverk-cli: reading the settings back: " << failure << "; "
                 << kWrittenNotVerified << '\n';
             return kExitFailed;

@@ -108,9 +108,9 @@ void SetupWindow::saveToFile() {
     SaveSettingsFile(files_, form_.StatusBar, image_);
 }
 
-void SetupWindow::transfer(bool (reader::EepromTransfer::*sequence)()) {
+void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || !(transfer_.*sequence)()) {
+    if (closing_ || !(transfer_.*sequence)().ran()) {
         return;
     }
     if (closeHeld_) {

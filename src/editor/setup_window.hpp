@@ -12,6 +12,7 @@
 #include "link/port_access.hpp"
 #include "link/port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
+#include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::editor {
@@ -53,7 +54,7 @@ class SetupWindow final : public reader::TransferWindow {
     void loadFromFile();
     void saveToFile();
     // A click while a transfer runs is ignored; a close held meanwhile runs once it is over.
-    void transfer(bool (reader::EepromTransfer::*sequence)());
+    void transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)());
     void shutDown();
 
     link::PortDriver& driver_;

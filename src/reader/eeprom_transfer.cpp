@@ -12,88 +12,108 @@ using namespace std::chrono_literals;
 
 EepromTransfer::EepromTransfer(link::PortAccess& ports, image::ConfigImage& image,
                                TransferWindow& window)
-    : ports_(ports), image_(image), window_(window), commands_(ports), frames_(ports, image) {}
+    : trail_(ports.panels()),
+      ports_(ports.driver(), ports.pump(), ports.timers(), trail_),
+      image_(image),
+      window_(window),
+      commands_(ports_),
+      frames_(ports_, image) {}
 
-bool EepromTransfer::ReadFromEeprom() {
+TransferOutcome EepromTransfer::ReadFromEeprom() {
     return runAlone(&EepromTransfer::readSequence);
 }
 
-bool EepromTransfer::WriteToEeprom() {
+TransferOutcome EepromTransfer::WriteToEeprom() {
     return runAlone(&EepromTransfer::writeSequence);
 }
 
-bool EepromTransfer::runAlone(void (EepromTransfer::*sequence)()) {
+TransferOutcome EepromTransfer::runAlone(void (EepromTransfer::*sequence)(TransferOutcome&)) {
     // A second transfer would share the timers and the receive buffer with the first.
     if (running_) {
-        return false;
+        return {};
     }
     running_ = true;
+    trail_.clear();
+    TransferOutcome outcome;
     {
         // Otherwise the operating system's keyboard driver takes the replies meant for us.
         const link::ExclusiveUse controller(ports_.driver());
         if (controller.held()) {
-            (this->*sequence)();
+            (this->*sequence)(outcome);
         } else {
+            outcome.reach = TransferReach::kControllerRefused;
             ports_.panels().ShowStatus(link::kProgramError);
         }
     }
+    outcome.succeeded = trail_.markedIsLast();
+    outcome.message = trail_.last();
     running_ = false;
-    return true;
+    return outcome;
 }
 
-void EepromTransfer::readSequence() {
+void EepromTransfer::readSequence(TransferOutcome& outcome) {
     ports_.panels().ShowStatus("");
-    if (takeLine()) {
+    if (takeLine(outcome)) {
         disableButtons();
-        frames_.ReadEepromFrame();
+        outcome.reply = frames_.ReadEepromFrame();
+        if (outcome.reply.whole) {
+            trail_.markLast();
+        }
         // Judged as it arrived: showing rewrites values the window stores otherwise (Trade Show
         // as 6, the speed's low bits), and an edit during the waits below writes into the image,
         // either of which would fail a sound reader's checksum.
-        const bool sound = image::VerifyChecksum(image_);
+        outcome.checksumHolds = image::VerifyChecksum(image_);
         ports_.WaitMs(100ms);
-        resetReaderAndHandBack();
+        resetReaderAndHandBack(outcome);
         // Whatever the read brought is shown.
         window_.ShowConfigImage();
-        if (!sound) {
+        if (!outcome.checksumHolds) {
             ports_.panels().ShowStatus(kEepromDataError);
         }
         window_.EnableAllBtn();
     } else {
-        abandonLine();
+        abandonLine(outcome);
     }
-    resetKeyboard();
+    resetKeyboard(outcome);
 }
 
-void EepromTransfer::writeSequence() {
+void EepromTransfer::writeSequence(TransferOutcome& outcome) {
     ports_.panels().ShowStatus("");
     window_.PreWriteConsistency();
     window_.ControlsToImage();
     image::ComputeChecksum(image_);
-    if (takeLine()) {
+    if (takeLine(outcome)) {
         disableButtons();
         // The image may have been edited while the line was taken.
-        if (image::VerifyChecksum(image_)) {
-            frames_.WriteEepromFrame();
+        outcome.checksumHolds = image::VerifyChecksum(image_);
+        if (outcome.checksumHolds) {
+            const bool acknowledged = frames_.WriteEepromFrame();
+            outcome.written = acknowledged ? ReaderWrite::kAcknowledged : ReaderWrite::kUnconfirmed;
+            if (acknowledged) {
+                trail_.markLast();
+            }
             ports_.WaitMs(100ms);
         } else {
             ports_.panels().ShowStatus(kEepromDataError);
         }
-        resetReaderAndHandBack();
+        resetReaderAndHandBack(outcome);
         window_.EnableAllBtn();
     } else {
-        abandonLine();
+        abandonLine(outcome);
     }
-    resetKeyboard();
+    resetKeyboard(outcome);
 }
 
-bool EepromTransfer::takeLine() {
+bool EepromTransfer::takeLine(TransferOutcome& outcome) {
     ports_.WaitMs(100ms);
     commands_.DisableMousePort();
     ports_.WaitMs(100ms);
     // A reader that missed setting mode fails the frame exchange on its own.
     frames_.EnterSettingMode();
     ports_.WaitMs(100ms);
-    return commands_.DisableKeyboardAndMouse();
+    const bool taken = commands_.DisableKeyboardAndMouse();
+    outcome.reach = taken ? TransferReach::kLineTaken : TransferReach::kLineNotTaken;
+    return taken;
 }
 
 void EepromTransfer::disableButtons() {
@@ -102,21 +122,21 @@ void EepromTransfer::disableButtons() {
     ports_.WaitMs(150ms);
 }
 
-void EepromTransfer::resetReaderAndHandBack() {
-    frames_.ResetReader();
+void EepromTransfer::resetReaderAndHandBack(TransferOutcome& outcome) {
+    outcome.readerReset = frames_.ResetReader();
     ports_.WaitMs(3000ms);
-    commands_.RestoreKeyboardAndMouse();
+    outcome.handedBack.controller = commands_.RestoreKeyboardAndMouse();
 }
 
-void EepromTransfer::abandonLine() {
-    frames_.ResetReader();
-    commands_.RestoreKeyboardAndMouse();
+void EepromTransfer::abandonLine(TransferOutcome& outcome) {
+    outcome.readerReset = frames_.ResetReader();
+    outcome.handedBack.controller = commands_.RestoreKeyboardAndMouse();
     ports_.panels().ShowStatus(kDisableKeyboardAndMouseError);
 }
 
-void EepromTransfer::resetKeyboard() {
+void EepromTransfer::resetKeyboard(TransferOutcome& outcome) {
     ports_.WaitMs(100ms);
-    commands_.ResetKeyboard();
+    outcome.handedBack.keyboard = commands_.ResetKeyboard();
 }
 
 }  // namespace talverk::reader

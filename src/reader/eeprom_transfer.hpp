@@ -4,6 +4,8 @@
 #include "link/controller_commands.hpp"
 #include "link/port_access.hpp"
 #include "reader/reader_frames.hpp"
+#include "reader/status_trail.hpp"
+#include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::reader {
@@ -13,37 +15,37 @@ namespace talverk::reader {
 // pauses between the steps. Every step pumps events, so a request can arrive while one runs; only
 // one transfer runs at a time. Each holds exclusive use of the controller from its first port
 // access to the end of the keyboard reset; when that cannot be had it touches no port and ends
-// with "Program error." in the Status panel.
+// with "Program error." in the Status panel. The panels tell the user how it went; the outcome
+// tells the caller.
 class EepromTransfer {
   public:
+    // Works through the driver, pump, timers and panels of `ports`.
     EepromTransfer(link::PortAccess& ports, image::ConfigImage& image, TransferWindow& window);
     EepromTransfer(const EepromTransfer&) = delete;
     EepromTransfer& operator=(const EepromTransfer&) = delete;
 
-    // "Read from EEPROM": the reader's EEPROM into the image. False, and nothing done, while a
-    // transfer runs.
-    bool ReadFromEeprom();
+    // "Read from EEPROM": the reader's EEPROM into the image. Nothing done while a transfer runs.
+    TransferOutcome ReadFromEeprom();
     // "Write to EEPROM": the image, prepared by the window and checksummed, into the reader's
-    // EEPROM. False, and nothing done, while a transfer runs.
-    bool WriteToEeprom();
+    // EEPROM. Nothing done while a transfer runs.
+    TransferOutcome WriteToEeprom();
     bool running() const { return running_; }
 
-    const ReaderFrames& frames() const { return frames_; }
-
   private:
-    bool runAlone(void (EepromTransfer::*sequence)());
-    void readSequence();
-    void writeSequence();
+    TransferOutcome runAlone(void (EepromTransfer::*sequence)(TransferOutcome&));
+    void readSequence(TransferOutcome& outcome);
+    void writeSequence(TransferOutcome& outcome);
     // Mouse port off, setting mode, keyboard and mouse off; the result of the last.
-    bool takeLine();
+    bool takeLine(TransferOutcome& outcome);
     void disableButtons();
     // Reader reset, the pause after it, and the controller handed back.
-    void resetReaderAndHandBack();
+    void resetReaderAndHandBack(TransferOutcome& outcome);
     // The line could not be taken: reset the reader and hand back what was taken.
-    void abandonLine();
-    void resetKeyboard();
+    void abandonLine(TransferOutcome& outcome);
+    void resetKeyboard(TransferOutcome& outcome);
 
-    link::PortAccess& ports_;
+    StatusTrail trail_;
+    link::PortAccess ports_;
     image::ConfigImage& image_;
     TransferWindow& window_;
     link::ControllerCommands commands_;

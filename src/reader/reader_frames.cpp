@@ -19,6 +19,11 @@ constexpr std::size_t kCommandAt = 1;
 constexpr std::size_t kLengthAt = 2;
 constexpr std::size_t kDataAt = 3;
 
+// A longer reply frame must not write past the image, so none of its data go in.
+bool FitsImage(std::size_t length) {
+    return length <= image::kImageSize;
+}
+
 std::string HexText(std::uint8_t byte) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
@@ -108,24 +113,28 @@ bool ReaderFrames::WriteEepromFrame() {
     return false;
 }
 
-void ReaderFrames::ReadEepromFrame() {
+ReadReply ReaderFrames::ReadEepromFrame() {
     for (std::uint8_t& byte : receiveBuffer_) {
         byte = 0;
         ports_.pump().processPending();
     }
+    ReadReply reply;
     OutgoingFrame request(ports_);
     request.add(link::kReadEepromCommand);
     request.add(0);
     if (request.finish()) {
-        const bool acknowledged = ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck;
-        ports_.panels().ShowStatus(acknowledged ? kReaderResponseOk : kReaderResponseError);
+        reply.acknowledged = ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck;
+        ports_.panels().ShowStatus(reply.acknowledged ? kReaderResponseOk : kReaderResponseError);
     }
     // The reply frame is awaited whatever became of the acknowledge.
-    if (receiveReplyFrame() && CheckReplyFrame()) {
-        ports_.panels().ShowStatus(kReadEepromOk);
-        return;
+    if (receiveReplyFrame()) {
+        const std::size_t length = receiveBuffer_[kLengthAt];
+        reply.length = length;
+        reply.whole = CheckReplyFrame();
+        reply.bytesCopied = FitsImage(length) ? length : 0;
     }
-    ports_.panels().ShowStatus(kReadEepromError);
+    ports_.panels().ShowStatus(reply.whole ? kReadEepromOk : kReadEepromError);
+    return reply;
 }
 
 bool ReaderFrames::receiveReplyFrame() {
@@ -150,8 +159,8 @@ bool ReaderFrames::receiveReplyFrame() {
 }
 
 bool ReaderFrames::CheckReplyFrame() {
-    const std::size_t length = replyLength();
-    if (length > image::kImageSize) {
+    const std::size_t length = receiveBuffer_[kLengthAt];
+    if (!FitsImage(length)) {
         return false;
     }
     std::uint8_t check = receiveBuffer_[kCommandAt] ^ receiveBuffer_[kLengthAt];
@@ -185,10 +194,6 @@ bool ReaderFrames::ResetReader() {
     }
     ports_.panels().ShowStatus(kReaderResetFail);
     return false;
-}
-
-std::size_t ReaderFrames::replyLength() const {
-    return receiveBuffer_[kLengthAt];
 }
 
 }  // namespace talverk::reader

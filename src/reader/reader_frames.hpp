@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "image/config_image.hpp"
 #include "link/port_access.hpp"
@@ -12,6 +13,18 @@ namespace talverk::reader {
 // Holds the longest reply frame a length byte can announce (259 bytes).
 inline constexpr std::size_t kReceiveBufferSize = 301;
 using ReceiveBuffer = std::array<std::uint8_t, kReceiveBufferSize>;
+
+// What the reader sent for a read request.
+struct ReadReply {
+    bool acknowledged = false;
+    // The data length the reply frame announced; empty when no frame came.
+    std::optional<std::size_t> length;
+    // Leading image bytes the frame's data replaced: all it announced, or none when that is more
+    // than the image holds.
+    std::size_t bytesCopied = 0;
+    // The frame fit the image and its check byte held.
+    bool whole = false;
+};
 
 // One byte to the device on the keyboard line; false when the controller refused it, with
 // "Program error." in the Status panel.
@@ -31,7 +44,7 @@ class ReaderFrames {
     // Sends image bytes 0 to 127; true when the reader acknowledged the frame.
     bool WriteEepromFrame();
     // Asks for the EEPROM and takes the reply frame's data into the image.
-    void ReadEepromFrame();
+    ReadReply ReadEepromFrame();
     // Copies the data of the reply frame in the receive buffer into the image, then compares its
     // check byte. A frame that announces more data than the image holds copies nothing.
     bool CheckReplyFrame();
@@ -39,8 +52,6 @@ class ReaderFrames {
     bool ResetReader();
 
     const ReceiveBuffer& receiveBuffer() const { return receiveBuffer_; }
-    // The data length the last reply frame announced; 0 when none arrived.
-    std::size_t replyLength() const;
 
   private:
     // Reads header, command code, length, data and check byte into the receive buffer; false when

@@ -245,7 +245,7 @@ TEST(PortDaemonTest, TransferThroughTheHelperClient) {
     HelperClient c({kHelper, true});
     ASSERT_TRUE(c.ports.OpenPortDriver()) << c.driver.failureMessage();
 
-    EXPECT_TRUE(c.transfer.ReadFromEeprom());
+    EXPECT_TRUE(c.transfer.ReadFromEeprom().succeeded);
 
     EXPECT_EQ(c.panels.status.back(), reader::kReadEepromOk);
     EXPECT_EQ(c.image, image::FactoryImage()) << "the simulated reader holds the factory settings";

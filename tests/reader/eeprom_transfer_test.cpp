@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 using fakes::EditedImage;
 using fakes::EepromOf;
 using fakes::ReaderHarness;
+using fakes::Transfer;
 using link::Bytes;
 using link::DriverCall;
 using link::DriverOp;
@@ -80,7 +81,7 @@ TEST(EepromTransferTest, ReadPutsTheRequestOnTheWireAndTakesTheEeprom) {
     image::ConfigImage expected = EditedImage();
     expected[image::kImageSize] = h.image[image::kImageSize] = 0x77;
 
-    EXPECT_TRUE(h.transfer.ReadFromEeprom());
+    EXPECT_TRUE(h.transfer.ReadFromEeprom().succeeded);
 
     EXPECT_THAT(h.controller.writtenBytes(), ElementsAreArray(CleanTransfer(link::kReadRequest)));
     EXPECT_EQ(h.image, expected) << "the spare element is not the reader's";
@@ -110,7 +111,7 @@ TEST(EepromTransferTest, WriteSendsThePreparedImageWithAFreshChecksum) {
     expected[6] = 0x1C;
     image::ComputeChecksum(expected);
 
-    EXPECT_TRUE(h.transfer.WriteToEeprom());
+    EXPECT_TRUE(h.transfer.WriteToEeprom().succeeded);
 
     EXPECT_THAT(h.controller.writtenBytes(),
                 ElementsAreArray(CleanTransfer(link::WriteFrame(EepromOf(expected)))));
@@ -119,8 +120,6 @@ TEST(EepromTransferTest, WriteSendsThePreparedImageWithAFreshChecksum) {
     EXPECT_THAT(h.window.calls, ElementsAre("PreWriteConsistency", "ControlsToImage",
                                             "DisableAllBtn", "EnableAllBtn"));
 }
-
-enum class Transfer { kRead, kWrite };
 
 struct FaultCase {
     std::string name;
@@ -164,10 +163,11 @@ TEST_P(TransferFaultTest, EndsWithPanelsButtonsAndControllerAsExpected) {
     }
     const link::SimulatedReader::Eeprom before = h.controller.reader().eeprom();
 
-    EXPECT_TRUE(row.transfer == Transfer::kRead ? h.transfer.ReadFromEeprom()
-                                                : h.transfer.WriteToEeprom());
+    const TransferOutcome outcome = fakes::Run(h, row.transfer);
 
+    EXPECT_TRUE(outcome.ran());
     EXPECT_THAT(Collapsed(h.panels.status), ElementsAreArray(row.status));
+    EXPECT_EQ(outcome.message, Final(h.panels.status)) << "the transfer's word is the panel's";
     EXPECT_EQ(Final(h.panels.keyboard), row.keyboard);
     EXPECT_EQ(Final(h.panels.mouse), row.mouse);
     const auto buttons = std::ranges::count(h.window.calls, "DisableAllBtn") +
@@ -494,9 +494,11 @@ TEST(EepromTransferTest, ReadJudgesTheChecksumAsTheBytesArrived) {
     ReaderHarness h;
     h.pump.postAt(4000ms, [&h] { h.image[50] ^= 0xFF; });
 
-    EXPECT_TRUE(h.transfer.ReadFromEeprom());
+    const TransferOutcome outcome = h.transfer.ReadFromEeprom();
 
     EXPECT_EQ(h.image[50], EditedImage()[50] ^ 0xFF) << "the edit came after the frame";
+    EXPECT_TRUE(outcome.checksumHolds);
+    EXPECT_TRUE(outcome.succeeded);
     EXPECT_EQ(h.panels.status.back(), "Read EEPROM OK");
 }
 
@@ -504,8 +506,8 @@ TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
     ReaderHarness h;
     std::vector<bool> started;
     std::vector<bool> running;
-    const auto request = [&](bool (EepromTransfer::*transfer)()) {
-        started.push_back((h.transfer.*transfer)());
+    const auto request = [&](TransferOutcome (EepromTransfer::*transfer)()) {
+        started.push_back((h.transfer.*transfer)().ran());
         running.push_back(h.transfer.running());
     };
     // Before the buttons are disabled, and while the frame is exchanged.
@@ -513,7 +515,7 @@ TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
     h.pump.postAt(1500ms, [&] { request(&EepromTransfer::ReadFromEeprom); });
     h.pump.postAt(1600ms, [&] { request(&EepromTransfer::WriteToEeprom); });
 
-    EXPECT_TRUE(h.transfer.ReadFromEeprom());
+    EXPECT_TRUE(h.transfer.ReadFromEeprom().succeeded);
 
     EXPECT_THAT(started, ElementsAre(false, false, false));
     EXPECT_THAT(running, ElementsAre(true, true, true));
@@ -521,7 +523,7 @@ TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
     EXPECT_EQ(h.image, EditedImage());
     EXPECT_EQ(Count(h.controller.transcript(), DriverOp::kWrite, link::kStatusPort), 6u)
         << "one transfer's controller commands only";
-    EXPECT_TRUE(h.transfer.ReadFromEeprom()) << "a transfer can run once the last has ended";
+    EXPECT_TRUE(h.transfer.ReadFromEeprom().ran()) << "a transfer can run once the last has ended";
 }
 
 }  // namespace

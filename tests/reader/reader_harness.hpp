@@ -13,6 +13,7 @@
 #include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "reader/eeprom_transfer.hpp"
+#include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::reader::fakes {
@@ -71,5 +72,11 @@ struct ReaderHarness {
     RecordingWindow window;
     EepromTransfer transfer{ports, image, window};
 };
+
+enum class Transfer { kRead, kWrite };
+
+inline TransferOutcome Run(ReaderHarness& h, Transfer transfer) {
+    return transfer == Transfer::kRead ? h.transfer.ReadFromEeprom() : h.transfer.WriteToEeprom();
+}
 
 }  // namespace talverk::reader::fakes
