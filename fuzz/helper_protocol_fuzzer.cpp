@@ -28,15 +28,11 @@ std::string UpperOperands(std::string_view line) {
     return upper;
 }
 
-bool IsControllerPort(std::uint16_t port) {
-    return port == 0x60 || port == 0x64;
-}
-
 // The ports and commands the helper serves, and no operand where the verb takes none.
 bool IsServed(const HelperRequest& request) {
     switch (request.verb) {
         case HelperVerb::kRead:
-            return IsControllerPort(request.port) && request.value == 0;
+            return (request.port == 0x60 || request.port == 0x64) && request.value == 0;
         case HelperVerb::kWrite:
         case HelperVerb::kSent:
         case HelperVerb::kMaybe:
