@@ -24,6 +24,8 @@ constexpr std::uint8_t kFloatingBus = 0xFF;
 // The controller's own poll time-out, in passes of a millisecond.
 constexpr int kBusyPasses = 20;
 
+constinit PortDeviceGuard gPortDeviceGuard = nullptr;
+
 bool IsControllerPort(std::uint16_t port) {
     return port == kDataPort || port == kStatusPort;
 }
@@ -80,6 +82,10 @@ std::string DescribeOpenFailure(const OpenFailure& failure, const std::filesyste
     return {};
 }
 
+void SetPortDeviceGuard(PortDeviceGuard guard) {
+    gPortDeviceGuard = guard;
+}
+
 HardwarePortDriver::HardwarePortDriver(HardwarePaths paths)
     : paths_(std::move(paths)), serio_(paths_.sysfsRoot) {}
 
@@ -90,6 +96,9 @@ HardwarePortDriver::~HardwarePortDriver() {
 bool HardwarePortDriver::open() {
     if (fd_ >= 0) {
         return true;
+    }
+    if (gPortDeviceGuard != nullptr) {
+        gPortDeviceGuard(paths_.device);
     }
     fd_ = ::open(paths_.device.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) {

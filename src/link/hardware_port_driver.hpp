@@ -40,6 +40,11 @@ struct HardwarePaths {
     std::filesystem::path sysfsRoot = "/sys";
 };
 
+// Called with the device's path just before every open of it. Test programs install one that ends
+// a process about to reach the real ports of the machine it runs on.
+using PortDeviceGuard = void (*)(const std::filesystem::path& device);
+void SetPortDeviceGuard(PortDeviceGuard guard);
+
 // The controller's ports through the kernel's port device, one byte at offset = port number. Only
 // the data and status ports are ever touched; any other port fails without reaching the device.
 //

@@ -14,6 +14,7 @@
 
 #include "app/qt_virtual_pump.hpp"
 #include "app/virtual_key.hpp"
+#include "native_scan_code.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::app {
@@ -77,7 +78,8 @@ struct KeyWindow : fakes::WindowHarness<fakes::QtVirtualPump> {
     static void Send(const std::vector<Stroke>& strokes) {
         for (const Stroke& stroke : strokes) {
             QKeyEvent event(stroke.press ? QEvent::KeyPress : QEvent::KeyRelease, stroke.key,
-                            stroke.modifiers);
+                            stroke.modifiers, fakes::NativeScanCode(stroke.key, stroke.modifiers),
+                            0, 0);
             event.setTimestamp(stroke.time);
             QApplication::sendEvent(QApplication::focusWidget(), &event);
         }

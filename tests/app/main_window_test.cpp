@@ -26,6 +26,7 @@
 #include "image/default_image.hpp"
 #include "image/layout.hpp"
 #include "link/simulated_controller.hpp"
+#include "native_scan_code.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::app {
@@ -59,7 +60,7 @@ struct KeyStroke {
 // One key event as the platform delivers it; QTest's own helpers would add modifier key events.
 void Send(QWidget& widget, const KeyStroke& stroke) {
     QKeyEvent event(stroke.press ? QEvent::KeyPress : QEvent::KeyRelease, stroke.key,
-                    stroke.modifiers);
+                    stroke.modifiers, fakes::NativeScanCode(stroke.key, stroke.modifiers), 0, 0);
     QApplication::sendEvent(&widget, &event);
 }
 

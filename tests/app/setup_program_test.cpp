@@ -127,8 +127,11 @@ class SetupProgramTest : public QObject {
         other.activateWindow();
         QTRY_VERIFY(other.isActiveWindow());
         const FrontRequests requests(running.frontRequests(), window);
-        // Raising is the window manager's part; the offscreen platform has none.
-        QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        // The offscreen platform cannot raise a window and says so; on X the window comes to the
+        // front through the server.
+        if (QGuiApplication::platformName() == u"offscreen") {
+            QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
+        }
 
         const SecondStart start(program);
         QCOMPARE(start.standardError,

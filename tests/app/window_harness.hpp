@@ -61,7 +61,10 @@ struct WindowHarness {
         setup.StartUp();
         window.show();
         window.activateWindow();
-        QApplication::processEvents();
+        // On X the server activates the window a little later; focus goes nowhere before that.
+        if (!QTest::qWaitForWindowActive(&window)) {
+            qWarning("the window did not become active");
+        }
     }
 
     template <typename Widget>

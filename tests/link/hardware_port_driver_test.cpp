@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -215,6 +216,33 @@ TEST_F(HardwarePortDriverTest, RefusalUnderLockdownIsNotAPermissionProblem) {
         const OpenFailure failure = ClassifyOpenFailure(row.error, lockdown_);
         EXPECT_EQ(failure, (OpenFailure{row.cause, row.error}));
         EXPECT_THAT(DescribeOpenFailure(failure, "/dev/port"), HasSubstr(row.advice));
+    }
+}
+
+// Every test program stops before the backend opens the machine's port device, whatever path
+// leads there. The dying child may open no file at all, so not even a missing guard could reach
+// the device.
+using HardwarePortDriverDeathTest = HardwarePortDriverTest;
+
+TEST_F(HardwarePortDriverDeathTest, NoTestOpensTheRealPortDevice) {
+    std::filesystem::create_symlink("/dev/port", folder_ / "port-link");
+    std::filesystem::create_directory_symlink("/dev", folder_ / "dev-link");
+    const std::filesystem::path routes[] = {
+        HardwarePaths{}.device,
+        "/dev/../dev/./port",
+        folder_ / "port-link",
+        folder_ / "dev-link" / "port",
+    };
+    const auto openWithoutFiles = [this](const std::filesystem::path& device) {
+        HardwarePortDriver driver({device, lockdown_, sysfs_->root()});
+        const rlimit noFiles{0, 0};
+        ::setrlimit(RLIMIT_NOFILE, &noFiles);
+        driver.open();
+    };
+    for (const std::filesystem::path& route : routes) {
+        SCOPED_TRACE(route);
+        EXPECT_DEATH(openWithoutFiles(route),
+                     "Test stopped before opening .*: it leads to this machine's real I/O ports");
     }
 }
 
