@@ -18,10 +18,10 @@
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/helper_port_driver.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
+#include "ports/helper_port_driver.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
@@ -145,7 +145,7 @@ int main() {
     controller.setRecording(false);
     const Pair inProcess = Transfers("in process", controller);
 
-    link::HelperPortDriver helper({link::FindPortHelper(), true});
+    ports::HelperPortDriver helper({ports::FindPortHelper(), true});
     const Pair viaHelper = Transfers("via the helper", helper);
     helper.close();
     std::printf("The helper's own CPU over both transfers: %.1f ms\n",

@@ -17,10 +17,10 @@
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/helper_port_driver.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/simulated_controller.hpp"
+#include "ports/helper_port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
@@ -167,7 +167,7 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
                 << lock.reason() << '\n';
             return kExitFailed;
     }
-    link::HelperPortDriver driver(platform.portHelper);
+    ports::HelperPortDriver driver(platform.portHelper);
     if (!driver.open()) {
         err << "talverk-cli: " << driver.failureMessage() << '\n';
         return kExitFailed;

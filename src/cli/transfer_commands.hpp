@@ -5,8 +5,8 @@
 
 #include "link/controller_lock.hpp"
 #include "link/event_pump.hpp"
-#include "link/helper_port_driver.hpp"
 #include "link/simulated_faults.hpp"
+#include "ports/helper_port_driver.hpp"
 
 namespace talverk::cli {
 
@@ -18,7 +18,7 @@ struct TransferPlatform {
     // Of the simulated reader.
     link::SimulatedFaults simulatedFaults{};
     // The port helper through which a reader on this PC's controller is reached.
-    link::HelperLaunch portHelper{};
+    ports::HelperLaunch portHelper{};
     std::filesystem::path controllerLock = link::kControllerLockPath;
 };
 

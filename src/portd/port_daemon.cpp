@@ -13,12 +13,12 @@
 
 #include "image/default_image.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/hardware_port_driver.hpp"
-#include "link/line_reader.hpp"
-#include "link/port_helper_protocol.hpp"
 #include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "portd/port_service.hpp"
+#include "ports/hardware_port_driver.hpp"
+#include "ports/line_reader.hpp"
+#include "ports/port_helper_protocol.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -78,16 +78,16 @@ bool WriteAll(int fd, const std::string& text) {
 // hand-backs it ran, one line each; empty when it ran none.
 std::string Serve(link::PortDriver& driver, link::EventPump& pump, int in, int out) {
     PortService service(driver, pump);
-    link::LineReader requests(in, link::kMaxRequestLength);
+    ports::LineReader requests(in, ports::kMaxRequestLength);
     while (true) {
-        const link::LineReader::Line line = requests.next();
-        if (line.kind == link::LineReader::Kind::kEnd) {
+        const ports::LineReader::Line line = requests.next();
+        if (line.kind == ports::LineReader::Kind::kEnd) {
             break;
         }
         const std::string response =
-            line.kind == link::LineReader::Kind::kTooLong
-                ? link::FormatResponse({link::HelperOutcome::kRefused, std::nullopt,
-                                        std::string(link::kMalformedRequest)})
+            line.kind == ports::LineReader::Kind::kTooLong
+                ? ports::FormatResponse({ports::HelperOutcome::kRefused, std::nullopt,
+                                         std::string(ports::kMalformedRequest)})
                 : service.handle(line.text);
         if (!WriteAll(out, response + '\n')) {
             break;
@@ -151,7 +151,7 @@ int RunPortDaemon(const std::vector<std::string>& args, int in, int out, std::os
         }
         return kExitOk;
     }
-    link::HardwarePortDriver driver;
+    ports::HardwarePortDriver driver;
     link::BlockingPump pump;
     err << Serve(driver, pump, in, out);
     return kExitOk;

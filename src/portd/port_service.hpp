@@ -7,8 +7,8 @@
 #include "link/event_pump.hpp"
 #include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
-#include "link/port_helper_protocol.hpp"
 #include "portd/hand_back.hpp"
+#include "ports/port_helper_protocol.hpp"
 
 namespace talverk::portd {
 
@@ -32,9 +32,9 @@ class PortService {
     bool handedBackOnRequest() const { return handedBackOnRequest_; }
 
   private:
-    link::HelperResponse serve(const link::HelperRequest& request);
+    ports::HelperResponse serve(const ports::HelperRequest& request);
     // A byte the controller took, from this helper or the one before.
-    void note(const link::HelperRequest& written);
+    void note(const ports::HelperRequest& written);
     bool controllerTaken() const;
     // True when the controller could be taken and took every byte. `takeover` unless the client
     // holds exclusive use.

@@ -89,7 +89,7 @@ class KillPointTest : public ::testing::TestWithParam<KillRow> {
     void TearDown() override { fs::remove_all(dir_); }
 
     // The exit code; the output in `output_`. Every helper started is made by `start`.
-    int Cli(Transfer transfer, link::HelperStarter start) {
+    int Cli(Transfer transfer, ports::HelperStarter start) {
         link::VirtualClockPump pump;
         cli::TransferPlatform platform{.pump = &pump};
         platform.portHelper.start = std::move(start);

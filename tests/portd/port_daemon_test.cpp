@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "image/default_image.hpp"
-#include "link/helper_port_driver.hpp"
-#include "link/line_reader.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/recording_status_panels.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "ports/helper_port_driver.hpp"
+#include "ports/line_reader.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
@@ -112,17 +112,17 @@ class Helper {
     int client_ = -1;
     int errors_ = -1;
     int status_ = 0;
-    std::optional<link::LineReader> responses_;
+    std::optional<ports::LineReader> responses_;
 };
 
 // A client of a port helper: a transfer through a HelperPortDriver, on the virtual clock.
 struct HelperClient {
-    explicit HelperClient(link::HelperLaunch launch) : driver(std::move(launch)) {}
+    explicit HelperClient(ports::HelperLaunch launch) : driver(std::move(launch)) {}
 
     link::VirtualClockPump pump;
     link::LinkTimers timers{pump};
     link::fakes::RecordingStatusPanels panels;
-    link::HelperPortDriver driver;
+    ports::HelperPortDriver driver;
     link::PortAccess ports{driver, pump, timers, panels};
     image::ConfigImage image{};
     reader::NoControls window;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "image/default_image.hpp"
-#include "link/hardware_port_driver.hpp"
 #include "link/simulated_controller.hpp"
 #include "link/simulated_frames.hpp"
-#include "link/sysfs_tree.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "ports/hardware_port_driver.hpp"
+#include "ports/sysfs_tree.hpp"
 #include "support/named_rows.hpp"
 #include "support/transfer_endings.hpp"
 
@@ -252,7 +252,7 @@ class HardwareServiceTest : public ::testing::Test {
         fs::remove_all(folder_);
     }
 
-    link::HardwarePaths Paths() const {
+    ports::HardwarePaths Paths() const {
         return {folder_ / "port", folder_ / "lockdown", sysfs_->root()};
     }
 
@@ -262,13 +262,14 @@ class HardwareServiceTest : public ::testing::Test {
     }
 
     fs::path folder_;
-    std::optional<link::fakes::SysfsTree> sysfs_;
+    std::optional<ports::fakes::SysfsTree> sysfs_;
     link::VirtualClockPump pump_;
 };
 
 TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
     {
-        link::HardwarePortDriver driver({folder_ / "absent", folder_ / "lockdown", sysfs_->root()});
+        ports::HardwarePortDriver driver(
+            {folder_ / "absent", folder_ / "lockdown", sysfs_->root()});
         PortService service(driver, pump_);
         EXPECT_EQ(service.handle("open"),
                   "fail Cannot reach the keyboard controller: " + (folder_ / "absent").string() +
@@ -279,14 +280,14 @@ TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
         std::string port = Port();
         port[0x64] = static_cast<char>(0xFF);
         std::ofstream(folder_ / "port", std::ios::binary) << port;
-        link::HardwarePortDriver driver(Paths());
+        ports::HardwarePortDriver driver(Paths());
         PortService service(driver, pump_);
         EXPECT_THAT(service.handle("open"), HasSubstr("(the status reads 0xFF)"));
     }
     {
         std::ofstream(folder_ / "port", std::ios::binary) << std::string(0x70, '\0');
         sysfs_->refuseDrvctl("serio0");
-        link::HardwarePortDriver driver(Paths());
+        ports::HardwarePortDriver driver(Paths());
         PortService service(driver, pump_);
         EXPECT_EQ(service.handle("open"), "ok");
         EXPECT_THAT(service.handle("begin"),
@@ -296,7 +297,7 @@ TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
 }
 
 TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
-    link::HardwarePortDriver driver(Paths());
+    ports::HardwarePortDriver driver(Paths());
     PortService service(driver, pump_);
     for (const char* request : {"open", "begin", "write 64 60", "write 60 24"}) {
         ASSERT_EQ(service.handle(request), "ok");
@@ -314,7 +315,7 @@ TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
 TEST_F(HardwareServiceTest, FreshHelperGivesTheKernelThePortsADeadOneLeft) {
     // As a helper that died mid-transfer leaves the mouse port: unbound, in manual mode.
     sysfs_->addPort("serio1", "", "manual");
-    link::HardwarePortDriver driver(Paths());
+    ports::HardwarePortDriver driver(Paths());
     PortService service(driver, pump_);
 
     for (const char* request : {"open", "sent 60 C3", "handback"}) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "link/hardware_port_driver.hpp"
 #include "link/simulated_frames.hpp"
-#include "link/sysfs_tree.hpp"
+#include "ports/hardware_port_driver.hpp"
+#include "ports/sysfs_tree.hpp"
 #include "reader/reader_harness.hpp"
 
 namespace talverk::reader {
@@ -458,11 +458,11 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
     // A plain file for the port device: nothing answers, so the transfer fails.
     std::ofstream(folder / "port", std::ios::binary) << std::string(0x70, '\0');
     {
-        link::fakes::SysfsTree sysfs(folder / "sys");
+        ports::fakes::SysfsTree sysfs(folder / "sys");
         sysfs.addPort("serio0");
         sysfs.addPort("serio1", "psmouse");
         sysfs.watch(folder / "port");
-        link::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
+        ports::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
         link::VirtualClockPump pump;
         link::LinkTimers timers{pump};
         link::fakes::RecordingStatusPanels panels;

@@ -1,4 +1,4 @@
-#include "link/hardware_port_driver.hpp"
+#include "ports/hardware_port_driver.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "link/sysfs_tree.hpp"
+#include "ports/sysfs_tree.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 using ::testing::Contains;
@@ -219,4 +219,4 @@ TEST_F(HardwarePortDriverTest, RefusalUnderLockdownIsNotAPermissionProblem) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::ports

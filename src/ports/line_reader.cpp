@@ -1,4 +1,4 @@
-#include "link/line_reader.hpp"
+#include "ports/line_reader.hpp"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace talverk::link {
+namespace talverk::ports {
 
 LineReader::Line LineReader::next() {
     while (true) {
@@ -33,4 +33,4 @@ LineReader::Line LineReader::next() {
     }
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

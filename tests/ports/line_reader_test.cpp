@@ -1,4 +1,4 @@
-#include "link/line_reader.hpp"
+#include "ports/line_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 TEST(LineReaderTest, SplitsLinesAndPassesOverLongOnes) {
@@ -35,4 +35,4 @@ TEST(LineReaderTest, SplitsLinesAndPassesOverLongOnes) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -1,4 +1,4 @@
-#include "link/helper_process.hpp"
+#include "ports/helper_process.hpp"
 
 #include <spawn.h>
 #include <sys/socket.h>
@@ -11,7 +11,7 @@
 
 extern char** environ;
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 // Longer than any response: the longest is a failure's reason.
@@ -121,4 +121,4 @@ void HelperProcess::reap() {
     }
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace talverk::link::fakes {
+namespace talverk::ports::fakes {
 
 // A stand-in for /sys in a temporary folder, with serio ports as the kernel shows them, that tells
 // in which order files were written.
@@ -95,4 +95,4 @@ class SysfsTree {
     std::vector<int> runs_;
 };
 
-}  // namespace talverk::link::fakes
+}  // namespace talverk::ports::fakes

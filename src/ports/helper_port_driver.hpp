@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "link/helper_connection.hpp"
 #include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
-#include "link/port_helper_protocol.hpp"
+#include "ports/helper_connection.hpp"
+#include "ports/port_helper_protocol.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 
 // Where talverk-portd lands when installed.
 std::filesystem::path InstalledPortHelper();
@@ -53,7 +53,7 @@ std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root);
 // here fails on. Its answer is taken when exclusive use ends: failureMessage() then says that a
 // fresh helper handed the keyboard back, or that the keyboard may stay disabled and how to get it
 // back by hand.
-class HelperPortDriver final : public PortDriver {
+class HelperPortDriver final : public link::PortDriver {
   public:
     explicit HelperPortDriver(HelperLaunch launch = {});
     HelperPortDriver(const HelperPortDriver&) = delete;
@@ -85,11 +85,11 @@ class HelperPortDriver final : public PortDriver {
     bool exclusive_ = false;
     // What the helper's controller took for the reader, and the writes since the line was last at
     // rest: what a fresh helper needs to finish the transfer's tail.
-    KeyboardLineWatch line_;
+    link::KeyboardLineWatch line_;
     std::vector<std::pair<std::uint16_t, std::uint8_t>> sinceRest_;
     // A fresh helper running the hand-back, until its answer is taken.
     std::unique_ptr<HelperConnection> rescuer_;
     std::string failure_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -1,13 +1,13 @@
-#include "link/helper_port_driver.hpp"
+#include "ports/helper_port_driver.hpp"
 
 #include <unistd.h>
 
 #include <system_error>
 #include <utility>
 
-#include "link/helper_process.hpp"
+#include "ports/helper_process.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 namespace fs = std::filesystem;
@@ -242,4 +242,4 @@ void HelperPortDriver::handBackFailed(const std::string& why) {
     }
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -7,9 +7,9 @@
 
 #include "link/command_byte_watch.hpp"
 #include "link/port_driver.hpp"
-#include "link/serio_ports.hpp"
+#include "ports/serio_ports.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 
 enum class OpenFailureCause {
     NoDevice,          // the kernel offers no port device
@@ -48,7 +48,7 @@ struct HardwarePaths {
 // not, so for that time the controller's interrupts stay off: beginning writes the transfer's
 // command byte, and every command byte written meanwhile goes out with its interrupt bits cleared.
 // The end writes the restored command byte, opens the mouse port and attaches the drivers again.
-class HardwarePortDriver final : public PortDriver {
+class HardwarePortDriver final : public link::PortDriver {
   public:
     explicit HardwarePortDriver(HardwarePaths paths = {});
     HardwarePortDriver(const HardwarePortDriver&) = delete;
@@ -82,9 +82,9 @@ class HardwarePortDriver final : public PortDriver {
     SerioPorts serio_;
     int fd_ = -1;
     bool exclusive_ = false;
-    CommandByteWatch commandByte_;
+    link::CommandByteWatch commandByte_;
     std::optional<OpenFailure> openFailure_;
     std::string exclusiveFailure_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -1,4 +1,4 @@
-#include "link/hardware_port_driver.hpp"
+#include "ports/hardware_port_driver.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,19 +13,19 @@
 
 #include "link/reader_wire.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t kInterrupts = kKeyboardInterrupt | kMouseInterrupt;
+constexpr std::uint8_t kInterrupts = link::kKeyboardInterrupt | link::kMouseInterrupt;
 // A PC without an 8042 reads 0xFF from the ports where it would sit.
 constexpr std::uint8_t kFloatingBus = 0xFF;
 // The controller's own poll time-out, in passes of a millisecond.
 constexpr int kBusyPasses = 20;
 
 bool IsControllerPort(std::uint16_t port) {
-    return port == kDataPort || port == kStatusPort;
+    return port == link::kDataPort || port == link::kStatusPort;
 }
 
 // The lockdown file lists the modes and brackets the selected one: "[none] integrity
@@ -96,7 +96,7 @@ bool HardwarePortDriver::open() {
         openFailure_ = ClassifyOpenFailure(errno, paths_.lockdownFile);
         return false;
     }
-    const std::optional<std::uint8_t> status = readRaw(kStatusPort);
+    const std::optional<std::uint8_t> status = readRaw(link::kStatusPort);
     if (!status || *status == kFloatingBus) {
         openFailure_ = status ? OpenFailure{OpenFailureCause::NoController, 0}
                               : OpenFailure{OpenFailureCause::Other, errno};
@@ -152,7 +152,8 @@ bool HardwarePortDriver::take(bool reclaim) {
             "Cannot take the keyboard controller from the kernel: " + serio_.failure() + ".";
         return false;
     }
-    if (!put(kStatusPort, kWriteCommandByte) || !put(kDataPort, kTransferCommandByte)) {
+    if (!put(link::kStatusPort, link::kWriteCommandByte) ||
+        !put(link::kDataPort, link::kTransferCommandByte)) {
         exclusiveFailure_ =
             "Cannot take the keyboard controller from the kernel: its command "
             "byte cannot be written.";
@@ -170,9 +171,9 @@ void HardwarePortDriver::endExclusive() {
     }
     exclusive_ = false;
     // The controller as the kernel's drivers expect to find it: interrupts on, mouse port open.
-    put(kStatusPort, kWriteCommandByte);
-    put(kDataPort, kRestoredCommandByte);
-    put(kStatusPort, kEnableMousePort);
+    put(link::kStatusPort, link::kWriteCommandByte);
+    put(link::kDataPort, link::kRestoredCommandByte);
+    put(link::kStatusPort, link::kEnableMousePort);
     serio_.reattach();
 }
 
@@ -202,8 +203,8 @@ bool HardwarePortDriver::writeRaw(std::uint16_t port, std::uint8_t value) {
 
 bool HardwarePortDriver::put(std::uint16_t port, std::uint8_t value) {
     for (int pass = 0; pass < kBusyPasses; ++pass) {
-        const std::optional<std::uint8_t> status = readRaw(kStatusPort);
-        if (!status || (*status & kInputFull) == 0) {
+        const std::optional<std::uint8_t> status = readRaw(link::kStatusPort);
+        if (!status || (*status & link::kInputFull) == 0) {
             break;
         }
         std::this_thread::sleep_for(1ms);
@@ -215,4 +216,4 @@ bool HardwarePortDriver::put(std::uint16_t port, std::uint8_t value) {
     return true;
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

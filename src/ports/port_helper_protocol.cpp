@@ -1,4 +1,4 @@
-#include "link/port_helper_protocol.hpp"
+#include "ports/port_helper_protocol.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "link/port_driver.hpp"
 #include "link/reader_wire.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 struct VerbName {
@@ -32,8 +32,9 @@ constexpr std::array<VerbName, 9> kVerbs = {{
 }};
 
 // The controller commands the transfers use; the others can reset the machine or type keys.
-constexpr std::array<std::uint8_t, 4> kServedCommands = {kReadCommandByte, kWriteCommandByte,
-                                                         kDisableMousePort, kEnableMousePort};
+constexpr std::array<std::uint8_t, 4> kServedCommands = {
+    link::kReadCommandByte, link::kWriteCommandByte, link::kDisableMousePort,
+    link::kEnableMousePort};
 
 std::string Hex(unsigned value) {
     constexpr char kDigits[] = "0123456789ABCDEF";
@@ -108,10 +109,10 @@ ParsedRequest ParseRequest(std::string_view line) {
         if (!port || !value) {
             return Refuse(std::string(kMalformedRequest));
         }
-        if (*port != kDataPort && *port != kStatusPort) {
+        if (*port != link::kDataPort && *port != link::kStatusPort) {
             return Refuse("port " + std::string(words[1]) + " is not served; only 60 and 64");
         }
-        if (verb.operands > 1 && *port == kStatusPort &&
+        if (verb.operands > 1 && *port == link::kStatusPort &&
             std::ranges::find(kServedCommands, *value) == kServedCommands.end()) {
             return Refuse("controller command " + Hex(*value) +
                           " is not served; only 20, 60, A7 and A8");
@@ -159,4 +160,4 @@ std::optional<HelperResponse> ParseResponse(std::string_view line) {
     return std::nullopt;
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "link/helper_connection.hpp"
-#include "link/line_reader.hpp"
+#include "ports/helper_connection.hpp"
+#include "ports/line_reader.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 
 // What starts the helper with an administrator's consent.
 inline constexpr std::string_view kElevator = "pkexec";
@@ -42,4 +42,4 @@ class HelperProcess final : public HelperConnection {
     int ended_ = 0;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

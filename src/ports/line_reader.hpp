@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-namespace talverk::link {
+namespace talverk::ports {
 
 // Lines from a descriptor, as the port helper and its client exchange them. Each read takes what is
 // there; what follows a line waits for the next call.
@@ -29,4 +29,4 @@ class LineReader {
     bool passingOver_ = false;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -1,4 +1,4 @@
-#include "link/serio_ports.hpp"
+#include "ports/serio_ports.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "link/sysfs_tree.hpp"
+#include "ports/sysfs_tree.hpp"
 #include "support/named_rows.hpp"
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,4 +138,4 @@ TEST_F(SerioPortsTest, FailedDetachGivesBackWhatItTook) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -1,4 +1,4 @@
-#include "link/serio_ports.hpp"
+#include "ports/serio_ports.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,4 +123,4 @@ void SerioPorts::fail(std::string why) {
     }
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace talverk::link {
+namespace talverk::ports {
 
 // The line protocol between the port helper and its one client: a request line, then one response
 // line, ports and bytes in two-digit hexadecimal.
@@ -59,4 +59,4 @@ std::string FormatResponse(const HelperResponse& response);
 // Empty when the line is no response at all.
 std::optional<HelperResponse> ParseResponse(std::string_view line);
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

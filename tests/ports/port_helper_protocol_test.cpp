@@ -1,11 +1,11 @@
-#include "link/port_helper_protocol.hpp"
+#include "ports/port_helper_protocol.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 TEST(PortHelperProtocolTest, EveryRequestReadsBackAsWritten) {
@@ -97,4 +97,4 @@ TEST(PortHelperProtocolTest, ResponsesReadBackAsWritten) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::ports

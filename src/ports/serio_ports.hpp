@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace talverk::link {
+namespace talverk::ports {
 
 // The kernel's drivers on the keyboard controller's two ports, the serio devices serio0 (keyboard)
 // and serio1 (mouse) under bus/serio/devices in sysfs: detached for a transfer, attached again
@@ -45,4 +45,4 @@ class SerioPorts {
     std::string failure_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::ports

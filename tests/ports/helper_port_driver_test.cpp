@@ -1,4 +1,4 @@
-#include "link/helper_port_driver.hpp"
+#include "ports/helper_port_driver.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-namespace talverk::link {
+namespace talverk::ports {
 namespace {
 
 namespace fs = std::filesystem;
+using link::kDataPort;
+using link::kStatusPort;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -223,4 +225,4 @@ TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::ports

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace talverk::link {
+namespace talverk::ports {
 
 // A client's end of the line protocol with one port helper. Ending the connection tells the helper
 // to finish; the destructor waits until it has.
@@ -26,4 +26,4 @@ class HelperConnection {
 // gone already.
 using HelperStarter = std::function<std::unique_ptr<HelperConnection>()>;
 
-}  // namespace talverk::link
+}  // namespace talverk::ports
