@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "emulator/simulated_faults.hpp"
 #include "link/controller_lock.hpp"
 #include "link/event_pump.hpp"
-#include "link/simulated_faults.hpp"
 #include "ports/helper_port_driver.hpp"
 
 namespace talverk::cli {
@@ -16,7 +16,7 @@ struct TransferPlatform {
     // Real time when empty.
     link::EventPump* pump = nullptr;
     // Of the simulated reader.
-    link::SimulatedFaults simulatedFaults{};
+    emulator::SimulatedFaults simulatedFaults{};
     // The port helper through which a reader on this PC's controller is reached.
     ports::HelperLaunch portHelper{};
     std::filesystem::path controllerLock = link::kControllerLockPath;

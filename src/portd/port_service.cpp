@@ -4,18 +4,18 @@
 #include <optional>
 #include <utility>
 
-#include "link/reader_wire.hpp"
 #include "portd/hand_back.hpp"
 #include "ports/port_helper_protocol.hpp"
+#include "reader/reader_wire.hpp"
 
 namespace talverk::portd {
 namespace {
 
-using link::KeyboardLineWatch;
 using ports::HelperOutcome;
 using ports::HelperRequest;
 using ports::HelperResponse;
 using ports::HelperVerb;
+using reader::KeyboardLineWatch;
 
 HelperResponse Refusal(std::string why) {
     return {HelperOutcome::kRefused, std::nullopt, std::move(why)};

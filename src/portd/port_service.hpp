@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "link/event_pump.hpp"
-#include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
 #include "portd/hand_back.hpp"
 #include "ports/port_helper_protocol.hpp"
+#include "reader/keyboard_line_watch.hpp"
 
 namespace talverk::portd {
 
@@ -46,7 +46,7 @@ class PortService {
     bool exclusive_ = false;
     // The ways the keyboard line may stand after what the reader was told: one, or two after a
     // byte that the helper before may or may not have written.
-    std::vector<link::KeyboardLineWatch> line_{1};
+    std::vector<reader::KeyboardLineWatch> line_{1};
     bool handedBackOnRequest_ = false;
 };
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <utility>
 
-#include "link/reader_wire.hpp"
+#include "link/controller_bytes.hpp"
 
 namespace talverk::ports {
 namespace {

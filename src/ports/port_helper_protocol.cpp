@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "link/controller_bytes.hpp"
 #include "link/port_driver.hpp"
-#include "link/reader_wire.hpp"
 
 namespace talverk::ports {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/simulated_controller.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "portd/port_service.hpp"
 #include "ports/helper_connection.hpp"
@@ -33,7 +33,7 @@ class InProcessHelper final : public ports::HelperConnection {
         kGroupTerminated,
     };
 
-    InProcessHelper(link::SimulatedController& controller,
+    InProcessHelper(emulator::SimulatedController& controller,
                     std::vector<std::string>* requests = nullptr, Fate fate = Fate::kServes,
                     std::size_t at = 0)
         : service_(controller, pump_), requests_(requests), fate_(fate), at_(at) {}

@@ -1,4 +1,4 @@
-#include "link/simulated_reader.hpp"
+#include "emulator/simulated_reader.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,20 +7,21 @@
 #include <ostream>
 #include <string>
 
-#include "link/simulated_frames.hpp"
+#include "emulator/simulated_frames.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 TEST(ComputeCheckByteTest, FoldsCommandLengthAndData) {
-    constexpr std::array<std::uint8_t, 130> kZeroImageWrite{kWriteEepromCommand, kEepromLength};
-    static_assert(ComputeCheckByte(kZeroImageWrite) == 0x81);
-    EXPECT_EQ(ComputeCheckByte(std::span(kReadRequest).subspan(1, 2)), 0x02);
-    EXPECT_EQ(ComputeCheckByte(std::span(kResetFrame).subspan(1, 4)), 0xED);
-    EXPECT_EQ(ComputeCheckByte({}), 0x00);
+    constexpr std::array<std::uint8_t, 130> kZeroImageWrite{reader::kWriteEepromCommand,
+                                                            reader::kEepromLength};
+    static_assert(reader::ComputeCheckByte(kZeroImageWrite) == 0x81);
+    EXPECT_EQ(reader::ComputeCheckByte(std::span(kReadRequest).subspan(1, 2)), 0x02);
+    EXPECT_EQ(reader::ComputeCheckByte(std::span(kResetFrame).subspan(1, 4)), 0xED);
+    EXPECT_EQ(reader::ComputeCheckByte({}), 0x00);
 }
 
 class SimulatedReaderTest : public ::testing::Test {
@@ -81,16 +82,16 @@ TEST_F(SimulatedReaderTest, StoresWrittenImageAndReadsItBack) {
     Send({0xC3});
 
     // The image's bytes 0xFF, 0xED and 0xC3 are data inside the frame, not commands.
-    EXPECT_THAT(Send(WriteFrame(image)), ElementsAreArray({kAck}));
+    EXPECT_THAT(Send(WriteFrame(image)), ElementsAreArray({reader::kAck}));
     EXPECT_EQ(reader_.eeprom(), image);
     EXPECT_EQ(reader_.lights(), 0x00);
-    EXPECT_THAT(Send(kReadRequest), ElementsAreArray(Concat({{kAck}, ReplyFrame(image)})));
+    EXPECT_THAT(Send(kReadRequest), ElementsAreArray(Concat({{reader::kAck}, ReplyFrame(image)})));
 }
 
 TEST_F(SimulatedReaderTest, ResetFrameEndsSettingMode) {
     Send({0xC3, 0xC7});
 
-    EXPECT_THAT(Send(kResetFrame), ElementsAreArray({kResetDone}));
+    EXPECT_THAT(Send(kResetFrame), ElementsAreArray({reader::kResetDone}));
     EXPECT_FALSE(reader_.inSettingMode());
     EXPECT_TRUE(reader_.keyboardEnabled());
     EXPECT_THAT(Send(kReadRequest), IsEmpty());
@@ -105,19 +106,19 @@ TEST_F(SimulatedReaderTest, RefusesFramesItCannotTake) {
         Bytes frame;
     } cases[] = {
         {"write with a wrong check byte", badCheck},
-        {"write of half an image", Frame(kWriteEepromCommand, half)},
-        {"read request with data", Frame(kReadEepromCommand, Bytes{0x00})},
-        {"reset without the confirmation", Frame(kResetReaderCommand, Bytes{0xA5, 0x5A})},
+        {"write of half an image", Frame(reader::kWriteEepromCommand, half)},
+        {"read request with data", Frame(reader::kReadEepromCommand, Bytes{0x00})},
+        {"reset without the confirmation", Frame(reader::kResetReaderCommand, Bytes{0xA5, 0x5A})},
         {"unknown command", Frame(0x33, Bytes{})},
     };
     Send({0xC3});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THAT(Send(c.frame), ElementsAreArray({kNak}));
+        EXPECT_THAT(Send(c.frame), ElementsAreArray({reader::kNak}));
         EXPECT_EQ(reader_.eeprom(), SimulatedReader::Eeprom{});
         EXPECT_TRUE(reader_.inSettingMode());
     }
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::emulator

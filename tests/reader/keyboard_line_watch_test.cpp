@@ -1,4 +1,4 @@
-#include "link/keyboard_line_watch.hpp"
+#include "reader/keyboard_line_watch.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "link/simulated_controller.hpp"
-#include "link/simulated_frames.hpp"
+#include "emulator/simulated_controller.hpp"
+#include "emulator/simulated_frames.hpp"
 #include "support/named_rows.hpp"
 
-namespace talverk::link {
+namespace talverk::reader {
 namespace {
 
 using ::testing::ElementsAreArray;
@@ -18,7 +18,7 @@ using ::testing::IsEmpty;
 
 using testing_support::PrintTo;
 
-KeyboardLineWatch Watched(const std::vector<PortByte>& bytes) {
+KeyboardLineWatch Watched(const std::vector<emulator::PortByte>& bytes) {
     KeyboardLineWatch line;
     for (const auto& [port, value] : bytes) {
         line.observe(port, value);
@@ -27,31 +27,32 @@ KeyboardLineWatch Watched(const std::vector<PortByte>& bytes) {
 }
 
 // The bytes on the data port, as a transfer sends them to the reader.
-std::vector<PortByte> ToReader(const Bytes& bytes) {
-    std::vector<PortByte> line;
+std::vector<emulator::PortByte> ToReader(const emulator::Bytes& bytes) {
+    std::vector<emulator::PortByte> line;
     for (const std::uint8_t byte : bytes) {
-        line.emplace_back(kDataPort, byte);
+        line.emplace_back(link::kDataPort, byte);
     }
     return line;
 }
 
-std::vector<PortByte> Then(std::vector<PortByte> first, const std::vector<PortByte>& more) {
+std::vector<emulator::PortByte> Then(std::vector<emulator::PortByte> first,
+                                     const std::vector<emulator::PortByte>& more) {
     first.insert(first.end(), more.begin(), more.end());
     return first;
 }
 
-const Bytes kWriteFrame = WriteFrame(Descending());
+const emulator::Bytes kWriteFrame = emulator::WriteFrame(emulator::Descending());
 
-const std::vector<PortByte> kSettingModeTaken = {{0x64, 0xA7}, {0x60, 0xC3}, {0x60, 0xC3},
-                                                 {0x60, 0xC7}, {0x64, 0x60}, {0x60, 0x24}};
+const std::vector<emulator::PortByte> kSettingModeTaken = {
+    {0x64, 0xA7}, {0x60, 0xC3}, {0x60, 0xC3}, {0x60, 0xC7}, {0x64, 0x60}, {0x60, 0x24}};
 
 struct LineRow {
     std::string name;
-    std::vector<PortByte> bytes;
+    std::vector<emulator::PortByte> bytes;
     bool settingMode;
     bool commandByteNext;
     // What LineEnding sends for this line alone.
-    Bytes ending;
+    emulator::Bytes ending;
 };
 
 class KeyboardLineWatchTest : public ::testing::TestWithParam<LineRow> {};
@@ -69,16 +70,18 @@ TEST_P(KeyboardLineWatchTest, TellsWhereTheReaderWasLeft) {
 
     // The simulated reader, told the same and then the ending, is out of any frame: a reset frame
     // after it resets it. As in the hand-back, a command first cancels a command byte announced.
-    SimulatedController controller(Descending());
+    emulator::SimulatedController controller(emulator::Descending());
     controller.open();
-    std::vector<PortByte> handBack =
-        line.commandByteNext() ? std::vector<PortByte>{{0x64, 0xA7}} : std::vector<PortByte>{};
-    for (const auto& [port, value] :
-         Then(Then(Then(GetParam().bytes, handBack), ToReader(ending)), ToReader(kResetFrame))) {
+    std::vector<emulator::PortByte> handBack = line.commandByteNext()
+                                                   ? std::vector<emulator::PortByte>{{0x64, 0xA7}}
+                                                   : std::vector<emulator::PortByte>{};
+    for (const auto& [port, value] : Then(Then(Then(GetParam().bytes, handBack), ToReader(ending)),
+                                          ToReader(emulator::kResetFrame))) {
         controller.writeByte(port, value);
     }
     EXPECT_FALSE(controller.reader().inSettingMode());
-    EXPECT_EQ(controller.reader().eeprom(), Descending()) << "no frame was taken for a write";
+    EXPECT_EQ(controller.reader().eeprom(), emulator::Descending())
+        << "no frame was taken for a write";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 0x60 0xC3 after command 0x60 is a command byte, not setting mode.
         LineRow{"CommandByteC3", {{0x64, 0x60}, {0x60, 0xC3}}, false, false, {}},
         LineRow{"CommandByteAnnounced", {{0x60, 0xC3}, {0x64, 0x60}}, true, true, {}},
-        LineRow{"ReaderReset", Then(kSettingModeTaken, ToReader(kResetFrame)), false, false, {}},
+        LineRow{"ReaderReset",
+                Then(kSettingModeTaken, ToReader(emulator::kResetFrame)),
+                false,
+                false,
+                {}},
         LineRow{"ResetFrameWithAWrongCheckByte",
                 Then(kSettingModeTaken, ToReader({0xC2, 0x10, 0x02, 0x5A, 0xA5, 0xEE})),
                 true,
@@ -111,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 false,
                 {0x00, 0x01}},
-        LineRow{
-            "HalfAWriteFrame",
-            Then(kSettingModeTaken, ToReader(Bytes(kWriteFrame.begin(), kWriteFrame.begin() + 67))),
-            true, false, Bytes(65, 0x00)},
+        LineRow{"HalfAWriteFrame",
+                Then(kSettingModeTaken,
+                     ToReader(emulator::Bytes(kWriteFrame.begin(), kWriteFrame.begin() + 67))),
+                true, false, emulator::Bytes(65, 0x00)},
         // Outside setting mode the reader takes no frame, so 0xC2 starts none.
         LineRow{"HeaderOutsideSettingMode", {{0x60, 0xC2}, {0x60, 0x01}}, false, false, {}},
         LineRow{"LightsWithoutTheirMask", {{0x60, 0xED}}, false, false, {0x00}},
@@ -123,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LineEndingTest, EndsEveryCandidateWithACheckByteThatCannotMatch) {
     // Unsure whether the last data byte went out: the line is one byte further on, or not.
-    const std::vector<PortByte> sure =
+    const std::vector<emulator::PortByte> sure =
         Then(kSettingModeTaken, ToReader({0xC2, kWriteEepromCommand, 0x02, 0x7F}));
     const std::vector<KeyboardLineWatch> unsure = {
         Watched(sure), Watched(Then(sure, {{0x60, kWriteEepromCommand ^ 0x02 ^ 0x7F}}))};
@@ -135,18 +142,18 @@ TEST(LineEndingTest, EndsEveryCandidateWithACheckByteThatCannotMatch) {
     EXPECT_THAT(ending, ElementsAreArray({0x01, 0x00}));
     for (const bool lastWentOut : {false, true}) {
         SCOPED_TRACE(lastWentOut);
-        SimulatedController controller(Descending());
+        emulator::SimulatedController controller(emulator::Descending());
         controller.open();
         for (const auto& [port, value] :
              Then(Then(lastWentOut ? Then(sure, {{0x60, 0x7C}}) : sure, ToReader(ending)),
-                  ToReader(kResetFrame))) {
+                  ToReader(emulator::kResetFrame))) {
             controller.writeByte(port, value);
         }
         EXPECT_FALSE(controller.reader().inSettingMode());
-        EXPECT_EQ(controller.reader().eeprom(), Descending());
+        EXPECT_EQ(controller.reader().eeprom(), emulator::Descending());
     }
     EXPECT_THAT(LineEnding(std::vector<KeyboardLineWatch>(2)), IsEmpty());
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::reader

@@ -1,9 +1,9 @@
-#include "link/simulated_controller.hpp"
+#include "emulator/simulated_controller.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 namespace {
 
@@ -30,7 +30,7 @@ bool AnyFires(const std::vector<CallFault>& rules, std::vector<std::int64_t>& se
 }
 
 bool IsControllerPort(std::uint16_t port) {
-    return port == kDataPort || port == kStatusPort;
+    return port == link::kDataPort || port == link::kStatusPort;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::optional<std::uint8_t> SimulatedController::readByte(std::uint16_t port) {
         record({DriverOp::kRead, port, 0, false});
         return std::nullopt;
     }
-    if (port == kDataPort && !output_.empty()) {
+    if (port == link::kDataPort && !output_.empty()) {
         dataPort_ = output_.front();
         output_.pop_front();
     }
@@ -73,7 +73,7 @@ bool SimulatedController::writeByte(std::uint16_t port, std::uint8_t value) {
     }
     const bool setsCommandByte = commandByteWatch_.setsCommandByte(port);
     commandByteWatch_.observe(port, value);
-    if (port == kStatusPort) {
+    if (port == link::kStatusPort) {
         receiveCommand(value);
     } else if (setsCommandByte) {
         commandByte_ = value;
@@ -115,12 +115,12 @@ std::vector<PortByte> SimulatedController::writtenBytes() const {
 }
 
 std::uint8_t SimulatedController::status() const {
-    return static_cast<std::uint8_t>((output_.empty() ? 0 : kOutputFull) |
-                                     (faults_.stuckBusy ? kInputFull : 0));
+    return static_cast<std::uint8_t>((output_.empty() ? 0 : link::kOutputFull) |
+                                     (faults_.stuckBusy ? link::kInputFull : 0));
 }
 
 std::uint8_t SimulatedController::peek(std::uint16_t port) const {
-    if (port == kStatusPort) {
+    if (port == link::kStatusPort) {
         return status();
     }
     return output_.empty() ? dataPort_ : output_.front();
@@ -128,13 +128,13 @@ std::uint8_t SimulatedController::peek(std::uint16_t port) const {
 
 void SimulatedController::receiveCommand(std::uint8_t command) {
     switch (command) {
-        case kDisableMousePort:
+        case link::kDisableMousePort:
             mousePortEnabled_ = false;
             break;
-        case kEnableMousePort:
+        case link::kEnableMousePort:
             mousePortEnabled_ = true;
             break;
-        case kReadCommandByte:
+        case link::kReadCommandByte:
             deliver({commandByte_});
             break;
         default:
@@ -167,7 +167,7 @@ void SimulatedController::receiveData(std::uint8_t value) {
 }
 
 void SimulatedController::deliver(const std::vector<std::uint8_t>& bytes) {
-    if ((commandByte_ & kKeyboardInterrupt) != 0 && !exclusive_) {
+    if ((commandByte_ & link::kKeyboardInterrupt) != 0 && !exclusive_) {
         operatingSystemBytes_.insert(operatingSystemBytes_.end(), bytes.begin(), bytes.end());
     } else {
         output_.insert(output_.end(), bytes.begin(), bytes.end());
@@ -180,4 +180,4 @@ void SimulatedController::record(const DriverCall& call) {
     }
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::emulator

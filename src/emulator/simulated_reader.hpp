@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "link/reader_wire.hpp"
-#include "link/simulated_faults.hpp"
+#include "emulator/simulated_faults.hpp"
+#include "image/config_image.hpp"
+#include "reader/reader_wire.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 // What one byte from the host made the reader send back.
 struct ReaderAnswer {
@@ -20,7 +21,7 @@ struct ReaderAnswer {
 // a time and answers at once. It keeps its settings EEPROM in memory.
 class SimulatedReader {
   public:
-    using Eeprom = std::array<std::uint8_t, kEepromLength>;
+    using Eeprom = std::array<std::uint8_t, reader::kEepromLength>;
 
     explicit SimulatedReader(const Eeprom& eeprom) : eeprom_(eeprom) {}
 
@@ -51,4 +52,7 @@ class SimulatedReader {
     std::vector<std::uint8_t> frame_;
 };
 
-}  // namespace talverk::link
+// The EEPROM that holds `image`: its stored bytes, without the working copy's spare one.
+SimulatedReader::Eeprom EepromOf(const image::ConfigImage& image);
+
+}  // namespace talverk::emulator

@@ -1,4 +1,4 @@
-#include "link/simulated_controller.hpp"
+#include "emulator/simulated_controller.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,9 +7,9 @@
 #include <ostream>
 #include <string>
 
-#include "link/simulated_frames.hpp"
+#include "emulator/simulated_frames.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 static const char* OpName(DriverOp op) {
     switch (op) {
@@ -59,11 +59,11 @@ class SimulatedControllerTest : public ::testing::Test {
     Bytes Drain() {
         Bytes bytes;
         while (true) {
-            const auto status = controller_.readByte(kStatusPort);
-            if (!status || (*status & kOutputFull) == 0) {
+            const auto status = controller_.readByte(link::kStatusPort);
+            if (!status || (*status & link::kOutputFull) == 0) {
                 return bytes;
             }
-            const auto byte = controller_.readByte(kDataPort);
+            const auto byte = controller_.readByte(link::kDataPort);
             if (!byte) {
                 return bytes;
             }
@@ -75,25 +75,26 @@ class SimulatedControllerTest : public ::testing::Test {
 };
 
 TEST_F(SimulatedControllerTest, RunsTheControllerCommands) {
-    EXPECT_EQ(controller_.readByte(kStatusPort), 0x00);
+    EXPECT_EQ(controller_.readByte(link::kStatusPort), 0x00);
 
-    Write(kStatusPort, {0x20});
-    EXPECT_EQ(controller_.readByte(kStatusPort), kOutputFull);
-    EXPECT_EQ(controller_.readByte(kDataPort), 0x67);
-    EXPECT_EQ(controller_.readByte(kDataPort), 0x67) << "an empty queue repeats the last byte";
-    EXPECT_EQ(controller_.readByte(kStatusPort), 0x00);
+    Write(link::kStatusPort, {0x20});
+    EXPECT_EQ(controller_.readByte(link::kStatusPort), link::kOutputFull);
+    EXPECT_EQ(controller_.readByte(link::kDataPort), 0x67);
+    EXPECT_EQ(controller_.readByte(link::kDataPort), 0x67)
+        << "an empty queue repeats the last byte";
+    EXPECT_EQ(controller_.readByte(link::kStatusPort), 0x00);
 
     // The byte after 0x60 is the command byte, even one the reader would take as a command.
-    Write(kStatusPort, {0x60});
-    Write(kDataPort, {0xC3});
+    Write(link::kStatusPort, {0x60});
+    Write(link::kDataPort, {0xC3});
     EXPECT_EQ(controller_.commandByte(), 0xC3);
     EXPECT_FALSE(controller_.reader().inSettingMode());
-    Write(kDataPort, {0xC3});
+    Write(link::kDataPort, {0xC3});
     EXPECT_TRUE(controller_.reader().inSettingMode());
 
-    Write(kStatusPort, {0xA7});
+    Write(link::kStatusPort, {0xA7});
     EXPECT_FALSE(controller_.mousePortEnabled());
-    Write(kStatusPort, {0xA8});
+    Write(link::kStatusPort, {0xA8});
     EXPECT_TRUE(controller_.mousePortEnabled());
 }
 
@@ -106,22 +107,22 @@ struct Step {
 // A whole transfer as the program drives it, around one frame exchange.
 std::vector<Step> Transfer(const Step& exchange) {
     return {
-        {kStatusPort, {0xA7}, {}},
-        {kDataPort, {0xC3}, {0xFE}},
-        {kDataPort, {0xC3}, {0xFE}},
-        {kDataPort, {0xC7}, {0xFE}},
-        {kStatusPort, {0xA7}, {}},
-        {kStatusPort, {0x20}, {0x67}},
-        {kStatusPort, {0x60}, {}},
-        {kDataPort, {0x24}, {}},
+        {link::kStatusPort, {0xA7}, {}},
+        {link::kDataPort, {0xC3}, {0xFE}},
+        {link::kDataPort, {0xC3}, {0xFE}},
+        {link::kDataPort, {0xC7}, {0xFE}},
+        {link::kStatusPort, {0xA7}, {}},
+        {link::kStatusPort, {0x20}, {0x67}},
+        {link::kStatusPort, {0x60}, {}},
+        {link::kDataPort, {0x24}, {}},
         exchange,
-        {kDataPort, kResetFrame, {0xFA}},
-        {kStatusPort, {0x60}, {}},
-        {kDataPort, {0x67}, {}},
-        {kStatusPort, {0xA8}, {}},
-        {kDataPort, {0xFF}, {0xFA, 0xAA}},
-        {kDataPort, {0xED}, {0xFA}},
-        {kDataPort, {0x02}, {0xFA}},
+        {link::kDataPort, kResetFrame, {0xFA}},
+        {link::kStatusPort, {0x60}, {}},
+        {link::kDataPort, {0x67}, {}},
+        {link::kStatusPort, {0xA8}, {}},
+        {link::kDataPort, {0xFF}, {0xFA, 0xAA}},
+        {link::kDataPort, {0xED}, {0xFA}},
+        {link::kDataPort, {0x02}, {0xFA}},
     };
 }
 
@@ -151,24 +152,24 @@ TEST_F(SimulatedControllerTransferTest, WriteStoresTheImage) {
     image[0] = 0x11;
     image[127] = 0x22;
 
-    Run(Transfer({kDataPort, WriteFrame(image), {0x06}}));
+    Run(Transfer({link::kDataPort, WriteFrame(image), {0x06}}));
     EXPECT_EQ(controller_.reader().eeprom(), image);
 }
 
 TEST_F(SimulatedControllerTransferTest, ReadSendsTheImage) {
-    Run(Transfer({kDataPort, kReadRequest, Concat({{0x06}, ReplyFrame(Descending())})}));
+    Run(Transfer({link::kDataPort, kReadRequest, Concat({{0x06}, ReplyFrame(Descending())})}));
     EXPECT_EQ(controller_.reader().eeprom(), Descending());
 }
 
 TEST_F(SimulatedControllerTest, RecordsEveryCallInOrder) {
-    Write(kDataPort, {0xC3});
-    controller_.readByte(kStatusPort);
-    controller_.readByte(kDataPort);
+    Write(link::kDataPort, {0xC3});
+    controller_.readByte(link::kStatusPort);
+    controller_.readByte(link::kDataPort);
     EXPECT_FALSE(controller_.writeByte(0x80, 0x01));
     controller_.close();
-    EXPECT_FALSE(controller_.readByte(kStatusPort));
+    EXPECT_FALSE(controller_.readByte(link::kStatusPort));
     controller_.setRecording(false);
-    controller_.readByte(kStatusPort);
+    controller_.readByte(link::kStatusPort);
 
     EXPECT_THAT(controller_.transcript(),
                 ElementsAre(DriverCall{DriverOp::kOpen, 0, 0, true},
@@ -189,14 +190,14 @@ TEST_F(SimulatedControllerTest, RecordsEveryCallInOrder) {
 std::string RunDriverScript(SimulatedController& controller) {
     controller.open();
     controller.beginExclusive();
-    controller.writeByte(kStatusPort, 0xA7);
+    controller.writeByte(link::kStatusPort, 0xA7);
     for (int i = 0; i < 3; ++i) {
-        controller.writeByte(kDataPort, 0xC8);
+        controller.writeByte(link::kDataPort, 0xC8);
     }
-    controller.writeByte(kDataPort, 0xC3);
-    controller.readByte(kStatusPort);
+    controller.writeByte(link::kDataPort, 0xC3);
+    controller.readByte(link::kStatusPort);
     for (int i = 0; i < 4; ++i) {
-        controller.readByte(kDataPort);
+        controller.readByte(link::kDataPort);
     }
     std::string outcome;
     for (const DriverCall& call : controller.transcript()) {
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         DriverFaultCase{"ExclusiveRefused", {.exclusiveRefused = true}, "+ - + +++ + + ++++"},
         DriverFaultCase{"EveryWrite", {.failingWrites = {{}}}, "+ + - --- - + ++++"},
         DriverFaultCase{"TheA7Write",
-                        {.failingWrites = {{.port = kStatusPort, .value = 0xA7}}},
+                        {.failingWrites = {{.port = link::kStatusPort, .value = 0xA7}}},
                         "+ + - +++ + + ++++"},
         DriverFaultCase{"ThreeC8Writes",
                         {.failingWrites = {{.value = 0xC8, .count = 3}}},
@@ -244,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
             "FromFourthWriteOn", {.failingWrites = {{.first = 4}}}, "+ + + ++- - + ++++"},
         DriverFaultCase{"EveryRead", {.failingReads = {{}}}, "+ + + +++ + - ----"},
         DriverFaultCase{
-            "StatusReads", {.failingReads = {{.port = kStatusPort}}}, "+ + + +++ + - ++++"},
+            "StatusReads", {.failingReads = {{.port = link::kStatusPort}}}, "+ + + +++ + - ++++"},
         DriverFaultCase{
             "ReadThatGivesFE", {.failingReads = {{.value = 0xFE}}}, "+ + + +++ + + +++-"}),
     [](const auto& info) { return info.param.name; });
@@ -263,7 +264,7 @@ class SimulatedAnswerFaultTest : public SimulatedControllerTest,
 
 TEST_P(SimulatedAnswerFaultTest, ChangesWhatTheHostReads) {
     controller_.setFaults(GetParam().faults);
-    Write(kDataPort, GetParam().sent);
+    Write(link::kDataPort, GetParam().sent);
     EXPECT_THAT(Drain(), ElementsAreArray(GetParam().answer));
 }
 
@@ -286,11 +287,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {.lostReplies = {{.request = ReaderRequest::kResetReader}}},
                         Concat({{0xC3}, kResetFrame}),
                         {0xFE}},
-        AnswerFaultCase{
-            "SelfTestNeverPasses",
-            {.lostReplies = {{.request = ReaderRequest::kResetKeyboard, .byte = kSelfTestPassed}}},
-            {0xFF},
-            {0xFA}},
+        AnswerFaultCase{"SelfTestNeverPasses",
+                        {.lostReplies = {{.request = ReaderRequest::kResetKeyboard,
+                                          .byte = link::kSelfTestPassed}}},
+                        {0xFF},
+                        {0xFA}},
         AnswerFaultCase{"NakEveryFrame",
                         {.nakEveryFrame = true},
                         Concat({{0xC3}, WriteFrame(kImage), kReadRequest, kResetFrame}),
@@ -321,39 +322,39 @@ TEST(SimulatedKernelTest, OperatingSystemTakesWhatComesWhileItsInterruptIsOn) {
     const auto send = [&](std::uint16_t port, std::uint8_t byte) {
         EXPECT_TRUE(controller.writeByte(port, byte));
         Bytes host;
-        while ((controller.readByte(kStatusPort).value_or(0) & kOutputFull) != 0) {
-            host.push_back(controller.readByte(kDataPort).value_or(0));
+        while ((controller.readByte(link::kStatusPort).value_or(0) & link::kOutputFull) != 0) {
+            host.push_back(controller.readByte(link::kDataPort).value_or(0));
         }
         return host;
     };
 
-    EXPECT_THAT(send(kDataPort, 0xC3), ElementsAre());
-    EXPECT_THAT(send(kStatusPort, 0x20), ElementsAre());
+    EXPECT_THAT(send(link::kDataPort, 0xC3), ElementsAre());
+    EXPECT_THAT(send(link::kStatusPort, 0x20), ElementsAre());
     EXPECT_THAT(controller.operatingSystemBytes(), ElementsAre(0xFE, 0x67));
     EXPECT_TRUE(controller.reader().inSettingMode()) << "the reader heard the host all the same";
 
     // Command byte 0x24 turns the keyboard interrupt off.
-    send(kStatusPort, 0x60);
-    send(kDataPort, 0x24);
-    EXPECT_THAT(send(kDataPort, 0xC7), ElementsAre(0xFE));
+    send(link::kStatusPort, 0x60);
+    send(link::kDataPort, 0x24);
+    EXPECT_THAT(send(link::kDataPort, 0xC7), ElementsAre(0xFE));
 
-    send(kStatusPort, 0x60);
-    send(kDataPort, 0x67);
+    send(link::kStatusPort, 0x60);
+    send(link::kDataPort, 0x67);
     ASSERT_TRUE(controller.beginExclusive());
-    EXPECT_THAT(send(kDataPort, 0xC8), ElementsAre(0xFA));
+    EXPECT_THAT(send(link::kDataPort, 0xC8), ElementsAre(0xFA));
     controller.endExclusive();
-    EXPECT_THAT(send(kDataPort, 0xFF), ElementsAre());
+    EXPECT_THAT(send(link::kDataPort, 0xFF), ElementsAre());
     EXPECT_THAT(controller.operatingSystemBytes(), ElementsAre(0xFE, 0x67, 0xFA, 0xAA));
 }
 
 TEST_F(SimulatedControllerTest, StuckBusyStillTakesWrites) {
     controller_.setFaults({.stuckBusy = true});
-    EXPECT_EQ(controller_.readByte(kStatusPort), kInputFull);
+    EXPECT_EQ(controller_.readByte(link::kStatusPort), link::kInputFull);
 
-    Write(kDataPort, {0xC3});
-    EXPECT_EQ(controller_.readByte(kStatusPort), kInputFull | kOutputFull);
-    EXPECT_EQ(controller_.readByte(kDataPort), 0xFE);
+    Write(link::kDataPort, {0xC3});
+    EXPECT_EQ(controller_.readByte(link::kStatusPort), link::kInputFull | link::kOutputFull);
+    EXPECT_EQ(controller_.readByte(link::kDataPort), 0xFE);
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::emulator

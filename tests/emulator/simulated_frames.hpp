@@ -6,10 +6,10 @@
 #include <span>
 #include <vector>
 
-#include "link/reader_wire.hpp"
-#include "link/simulated_reader.hpp"
+#include "emulator/simulated_reader.hpp"
+#include "reader/reader_wire.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -27,18 +27,18 @@ inline SimulatedReader::Eeprom Descending() {
 }
 
 inline Bytes Frame(std::uint8_t command, std::span<const std::uint8_t> data) {
-    Bytes frame{kFrameHeader, command, static_cast<std::uint8_t>(data.size())};
+    Bytes frame{reader::kFrameHeader, command, static_cast<std::uint8_t>(data.size())};
     frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(ComputeCheckByte(std::span(frame).subspan(1)));
+    frame.push_back(reader::ComputeCheckByte(std::span(frame).subspan(1)));
     return frame;
 }
 
 inline Bytes WriteFrame(const SimulatedReader::Eeprom& eeprom) {
-    return Frame(kWriteEepromCommand, eeprom);
+    return Frame(reader::kWriteEepromCommand, eeprom);
 }
 
 inline Bytes ReplyFrame(std::span<const std::uint8_t> data) {
-    return Frame(kReplyFrameCommand, data);
+    return Frame(reader::kReplyFrameCommand, data);
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -49,4 +49,4 @@ inline Bytes Concat(std::initializer_list<Bytes> parts) {
     return all;
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::emulator

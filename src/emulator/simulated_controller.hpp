@@ -6,13 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "emulator/simulated_faults.hpp"
+#include "emulator/simulated_reader.hpp"
 #include "link/command_byte_watch.hpp"
+#include "link/controller_bytes.hpp"
 #include "link/port_driver.hpp"
-#include "link/reader_wire.hpp"
-#include "link/simulated_faults.hpp"
-#include "link/simulated_reader.hpp"
+#include "reader/reader_wire.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 enum class DriverOp { kOpen, kClose, kRead, kWrite, kBeginExclusive, kEndExclusive };
 
@@ -37,9 +38,10 @@ using PortByte = std::pair<std::uint16_t, std::uint8_t>;
 // It also models the operating system's keyboard driver: while the command byte has the keyboard
 // interrupt on and nobody holds exclusive use, every byte for the host goes to that driver instead
 // of the output queue.
-class SimulatedController final : public PortDriver {
+class SimulatedController final : public link::PortDriver {
   public:
     explicit SimulatedController(const SimulatedReader::Eeprom& eeprom) : reader_(eeprom) {}
+    explicit SimulatedController(const image::ConfigImage& image) : reader_(EepromOf(image)) {}
 
     bool open() override;
     void close() override;
@@ -88,8 +90,8 @@ class SimulatedController final : public PortDriver {
     // A read with nothing queued gives the data port's last byte again, as the chip does.
     std::uint8_t dataPort_ = 0;
     // The value a PC's firmware leaves behind.
-    std::uint8_t commandByte_ = kRestoredCommandByte;
-    CommandByteWatch commandByteWatch_;
+    std::uint8_t commandByte_ = link::kRestoredCommandByte;
+    link::CommandByteWatch commandByteWatch_;
     bool mousePortEnabled_ = true;
     bool exclusive_ = false;
     std::vector<std::uint8_t> operatingSystemBytes_;
@@ -98,4 +100,4 @@ class SimulatedController final : public PortDriver {
     bool recording_ = true;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::emulator

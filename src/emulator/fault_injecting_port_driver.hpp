@@ -10,7 +10,7 @@
 
 #include "link/port_driver.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 // What a flaky controller or driver can do to a single call.
 enum class PortFault {
@@ -49,9 +49,9 @@ struct InjectedFault {
 
 // Puts faults at random into the reads and writes of another driver. The random sequence comes
 // from `seed` alone, so a run that fails repeats from its seed.
-class FaultInjectingPortDriver final : public PortDriver {
+class FaultInjectingPortDriver final : public link::PortDriver {
   public:
-    FaultInjectingPortDriver(PortDriver& inner, std::uint32_t seed, PortFaultRates rates);
+    FaultInjectingPortDriver(link::PortDriver& inner, std::uint32_t seed, PortFaultRates rates);
 
     bool open() override { return inner_.open(); }
     void close() override { inner_.close(); }
@@ -69,7 +69,7 @@ class FaultInjectingPortDriver final : public PortDriver {
     int stretch();
     std::optional<std::uint8_t> readStatus();
 
-    PortDriver& inner_;
+    link::PortDriver& inner_;
     std::mt19937 random_;
     PortFaultRates rates_;
     std::size_t calls_ = 0;
@@ -78,4 +78,4 @@ class FaultInjectingPortDriver final : public PortDriver {
     std::vector<InjectedFault> injected_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::emulator

@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <span>
 
-namespace talverk::link {
+namespace talverk::reader {
 
 // Unframed bytes to the reader and its answers.
 inline constexpr std::uint8_t kSettingMode = 0xC3;
 inline constexpr std::uint8_t kSettingModeEntered = 0xFE;
-inline constexpr std::uint8_t kKeyboardDisable = 0xC7;
-inline constexpr std::uint8_t kKeyboardDisabled = 0xFE;
-inline constexpr std::uint8_t kKeyboardEnable = 0xC8;
-inline constexpr std::uint8_t kKeyboardEnabled = 0xFA;
 
 // Framed commands: header, command code, length, data, check byte. The header stays out of the
 // check byte.
@@ -29,30 +25,6 @@ inline constexpr std::uint8_t kNak = 0x15;
 inline constexpr std::uint8_t kResetDone = 0xFA;
 // The data of the reset frame; the reader resets on this pattern only.
 inline constexpr std::array<std::uint8_t, 2> kResetConfirm = {0x5A, 0xA5};
-
-// Keyboard-line commands, answered by whatever device sits on the line.
-inline constexpr std::uint8_t kKeyboardReset = 0xFF;
-inline constexpr std::uint8_t kKeyboardAck = 0xFA;
-inline constexpr std::uint8_t kSelfTestPassed = 0xAA;
-inline constexpr std::uint8_t kSetLights = 0xED;
-inline constexpr std::uint8_t kNumLockLight = 0x02;
-
-// The controller that carries the line: commands at the status port, and the command bytes that
-// take the line for a transfer and give it back.
-inline constexpr std::uint8_t kDisableMousePort = 0xA7;
-inline constexpr std::uint8_t kEnableMousePort = 0xA8;
-inline constexpr std::uint8_t kReadCommandByte = 0x20;
-inline constexpr std::uint8_t kWriteCommandByte = 0x60;
-inline constexpr std::uint8_t kTransferCommandByte = 0x24;
-inline constexpr std::uint8_t kRestoredCommandByte = 0x67;
-// Command byte bits: the controller raises an interrupt for each byte from the keyboard line, or
-// from the mouse port.
-inline constexpr std::uint8_t kKeyboardInterrupt = 0x01;
-inline constexpr std::uint8_t kMouseInterrupt = 0x02;
-
-// Status byte bits.
-inline constexpr std::uint8_t kOutputFull = 0x01;
-inline constexpr std::uint8_t kInputFull = 0x02;
 
 // Exclusive-or of every byte; over the command code, the length and the data it gives a frame's
 // check byte.
@@ -76,4 +48,4 @@ constexpr bool FrameCheckHolds(std::span<const std::uint8_t> afterHeader) {
            ComputeCheckByte(afterHeader.first(afterHeader.size() - 1)) == afterHeader.back();
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::reader

@@ -1,11 +1,12 @@
-#include "link/keyboard_line_watch.hpp"
+#include "reader/keyboard_line_watch.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "link/reader_wire.hpp"
+#include "link/controller_bytes.hpp"
+#include "reader/reader_wire.hpp"
 
-namespace talverk::link {
+namespace talverk::reader {
 namespace {
 
 // Bytes that end a frame: as a length byte the shortest, and none of them means anything to the
@@ -17,7 +18,7 @@ constexpr std::array<std::uint8_t, 3> kFillers = {0x00, 0x01, 0x02};
 void KeyboardLineWatch::observe(std::uint16_t port, std::uint8_t value) {
     const bool setsCommandByte = commandByte_.setsCommandByte(port);
     commandByte_.observe(port, value);
-    if (port != kDataPort || setsCommandByte) {
+    if (port != link::kDataPort || setsCommandByte) {
         return;
     }
     if (lightMaskNext_) {
@@ -26,7 +27,7 @@ void KeyboardLineWatch::observe(std::uint16_t port, std::uint8_t value) {
         frameByte(value);
     } else if (value == kSettingMode) {
         settingMode_ = true;
-    } else if (value == kSetLights) {
+    } else if (value == link::kSetLights) {
         lightMaskNext_ = true;
     } else if (value == kFrameHeader && settingMode_) {
         frame_.emplace();
@@ -66,11 +67,11 @@ std::vector<std::uint8_t> LineEnding(std::span<const KeyboardLineWatch> candidat
         });
         const std::uint8_t filler = found != kFillers.end() ? *found : kFillers.front();
         for (KeyboardLineWatch& l : line) {
-            l.observe(kDataPort, filler);
+            l.observe(link::kDataPort, filler);
         }
         ending.push_back(filler);
     }
     return ending;
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::reader

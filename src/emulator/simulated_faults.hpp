@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace talverk::link {
+namespace talverk::emulator {
 
 // `count` of a fault that keeps firing.
 inline constexpr int kEvery = std::numeric_limits<int>::max();
@@ -66,4 +66,4 @@ struct SimulatedFaults {
     std::vector<std::uint8_t> beforeReplyFrame{};
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::emulator

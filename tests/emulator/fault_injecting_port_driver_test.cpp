@@ -1,4 +1,4 @@
-#include "link/fault_injecting_port_driver.hpp"
+#include "emulator/fault_injecting_port_driver.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "link/scripted_port_driver.hpp"
 
-namespace talverk::link {
+namespace talverk::emulator {
 namespace {
 
 using ::testing::Each;
@@ -33,12 +33,13 @@ std::string Shown(std::optional<std::uint8_t> byte) {
 }
 
 // A host that polls, reads two waiting bytes and writes one.
-std::vector<std::string> Probe(PortDriver& driver) {
+std::vector<std::string> Probe(link::PortDriver& driver) {
     std::vector<std::string> seen;
-    for (const std::uint16_t port : {kStatusPort, kStatusPort, kDataPort, kStatusPort, kDataPort}) {
+    for (const std::uint16_t port : {link::kStatusPort, link::kStatusPort, link::kDataPort,
+                                     link::kStatusPort, link::kDataPort}) {
         seen.push_back(Shown(driver.readByte(port)));
     }
-    seen.push_back(driver.writeByte(kDataPort, 0x55) ? "ok" : "refused");
+    seen.push_back(driver.writeByte(link::kDataPort, 0x55) ? "ok" : "refused");
     return seen;
 }
 
@@ -62,7 +63,7 @@ TEST(FaultInjectingPortDriverTest, EachFaultDoesWhatItSays) {
     };
     for (const FaultRow& row : rows) {
         SCOPED_TRACE(row.name);
-        fakes::ScriptedPortDriver inner;
+        link::fakes::ScriptedPortDriver inner;
         inner.data = {0x41, 0x42};
         PortFaultRates rates;
         rates.longestStretch = 1;
@@ -88,7 +89,7 @@ TEST(FaultInjectingPortDriverTest, TheSeedRepeatsTheRun) {
     PortFaultRates rates;
     rates.chance.fill(0.2);
     const auto run = [&rates](std::uint32_t seed) {
-        fakes::ScriptedPortDriver inner;
+        link::fakes::ScriptedPortDriver inner;
         inner.data.assign(100, 0x5A);
         FaultInjectingPortDriver driver(inner, seed, rates);
         std::vector<std::string> seen;
@@ -112,4 +113,4 @@ TEST(FaultInjectingPortDriverTest, TheSeedRepeatsTheRun) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::emulator

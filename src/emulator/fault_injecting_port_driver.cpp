@@ -1,16 +1,12 @@
-#include "link/fault_injecting_port_driver.hpp"
+#include "emulator/fault_injecting_port_driver.hpp"
 
 #include <algorithm>
 
-namespace talverk::link {
-namespace {
+#include "link/controller_bytes.hpp"
 
-constexpr std::uint8_t kOutputFull = 0x01;
-constexpr std::uint8_t kInputFull = 0x02;
+namespace talverk::emulator {
 
-}  // namespace
-
-FaultInjectingPortDriver::FaultInjectingPortDriver(PortDriver& inner, std::uint32_t seed,
+FaultInjectingPortDriver::FaultInjectingPortDriver(link::PortDriver& inner, std::uint32_t seed,
                                                    PortFaultRates rates)
     : inner_(inner), random_(seed), rates_(rates) {}
 
@@ -19,8 +15,9 @@ std::optional<std::uint8_t> FaultInjectingPortDriver::readByte(std::uint16_t por
         ++calls_;
         return std::nullopt;
     }
-    std::optional<std::uint8_t> value = port == kStatusPort ? readStatus() : inner_.readByte(port);
-    if (value && port == kDataPort && strikes(PortFault::kFlipBits)) {
+    std::optional<std::uint8_t> value =
+        port == link::kStatusPort ? readStatus() : inner_.readByte(port);
+    if (value && port == link::kDataPort && strikes(PortFault::kFlipBits)) {
         *value ^= static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 0xFF)(random_));
     }
     ++calls_;
@@ -47,10 +44,10 @@ int FaultInjectingPortDriver::stretch() {
 }
 
 std::optional<std::uint8_t> FaultInjectingPortDriver::readStatus() {
-    std::optional<std::uint8_t> status = inner_.readByte(kStatusPort);
-    if (status && (*status & kOutputFull) != 0 && strikes(PortFault::kDropByte)) {
-        inner_.readByte(kDataPort);
-        status = inner_.readByte(kStatusPort);
+    std::optional<std::uint8_t> status = inner_.readByte(link::kStatusPort);
+    if (status && (*status & link::kOutputFull) != 0 && strikes(PortFault::kDropByte)) {
+        inner_.readByte(link::kDataPort);
+        status = inner_.readByte(link::kStatusPort);
     }
     if (!status) {
         return status;
@@ -58,18 +55,19 @@ std::optional<std::uint8_t> FaultInjectingPortDriver::readStatus() {
     if (busyReadsLeft_ == 0 && strikes(PortFault::kHoldBusy)) {
         busyReadsLeft_ = stretch();
     }
-    if (lateReadsLeft_ == 0 && (*status & kOutputFull) != 0 && strikes(PortFault::kAnswerLate)) {
+    if (lateReadsLeft_ == 0 && (*status & link::kOutputFull) != 0 &&
+        strikes(PortFault::kAnswerLate)) {
         lateReadsLeft_ = stretch();
     }
     if (busyReadsLeft_ > 0) {
         --busyReadsLeft_;
-        *status |= kInputFull;
+        *status |= link::kInputFull;
     }
     if (lateReadsLeft_ > 0) {
         --lateReadsLeft_;
-        *status &= static_cast<std::uint8_t>(~kOutputFull);
+        *status &= static_cast<std::uint8_t>(~link::kOutputFull);
     }
     return status;
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::emulator

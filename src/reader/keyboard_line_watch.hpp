@@ -7,7 +7,7 @@
 
 #include "link/command_byte_watch.hpp"
 
-namespace talverk::link {
+namespace talverk::reader {
 
 // Follows the bytes a controller takes to tell where the device on its keyboard line, the reader,
 // was left: in setting mode perhaps, or in the middle of a frame or of the lights command. It reads
@@ -23,7 +23,7 @@ class KeyboardLineWatch {
     // A frame, or the lights command, waits for more bytes.
     bool unfinished() const { return frame_.has_value() || lightMaskNext_; }
     // The controller takes the next data-port byte as its command byte.
-    bool commandByteNext() const { return commandByte_.setsCommandByte(kDataPort); }
+    bool commandByteNext() const { return commandByte_.setsCommandByte(link::kDataPort); }
     // Nothing the reader was told needs undoing.
     bool atRest() const { return !settingMode_ && !unfinished() && !commandByteNext(); }
     // The command byte written last; empty before the first.
@@ -35,7 +35,7 @@ class KeyboardLineWatch {
   private:
     void frameByte(std::uint8_t byte);
 
-    CommandByteWatch commandByte_;
+    link::CommandByteWatch commandByte_;
     bool settingMode_ = false;
     bool lightMaskNext_ = false;
     // An unfinished frame's bytes after its header.
@@ -50,4 +50,4 @@ class KeyboardLineWatch {
 // wrong as a check byte for all of them.
 std::vector<std::uint8_t> LineEnding(std::span<const KeyboardLineWatch> candidates);
 
-}  // namespace talverk::link
+}  // namespace talverk::reader
