@@ -13,6 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kHelperName = "talverk-portd";
+constexpr const char* kSimulatedHelperName = "talverk-portd-sim";
 
 constexpr const char* kHandedBackByAnother =
     "the port helper ended during the transfer; a fresh one handed the keyboard and mouse back.";
@@ -65,12 +66,13 @@ fs::path FindPortHelper(const fs::path& folder) {
     return InstalledPortHelper();
 }
 
+fs::path FindSimulatedPortHelper(const fs::path& folder) {
+    return folder / kSimulatedHelperName;
+}
+
 std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root) {
     const std::string helper = fs::absolute(launch.helper).string();
-    if (launch.simulated) {
-        return {helper, "--simulated"};
-    }
-    if (root) {
+    if (launch.simulated || root) {
         return {helper};
     }
     return {std::string(kElevator), helper};
@@ -78,7 +80,7 @@ std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root) {
 
 HelperPortDriver::HelperPortDriver(HelperLaunch launch) : launch_(std::move(launch)) {
     if (launch_.helper.empty()) {
-        launch_.helper = FindPortHelper();
+        launch_.helper = launch_.simulated ? FindSimulatedPortHelper() : FindPortHelper();
     }
     if (!launch_.start) {
         launch_.start = [command = HelperCommand(launch_, ::geteuid() == 0)] {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
 #include "ports/helper_connection.hpp"
 #include "ports/port_helper_protocol.hpp"
+#include "reader/keyboard_line_watch.hpp"
 
 namespace talverk::ports {
 
@@ -21,10 +21,11 @@ std::filesystem::path InstalledPortHelper();
 
 // talverk-portd, and how to start it.
 struct HelperLaunch {
-    // Found next to the running program or at its install location when empty.
+    // Found as FindPortHelper() or FindSimulatedPortHelper() tell when empty.
     std::filesystem::path helper{};
-    // A simulated controller with a reader behind the helper instead of this PC's, for tests and
-    // measurements. It needs no privilege, so the helper is started directly.
+    // talverk-portd-sim in place of talverk-portd: a simulated controller with a reader behind the
+    // helper instead of this PC's, for tests and measurements. It needs no privilege, so the helper
+    // is started directly.
     bool simulated = false;
     // Told, in words for the user, when a helper went away mid-transfer and no fresh one could
     // hand the keyboard back: it may be left disabled. The same words are the failureMessage().
@@ -37,6 +38,10 @@ struct HelperLaunch {
 std::filesystem::path ProgramFolder();
 // talverk-portd in `folder` when it is there, else at its install location.
 std::filesystem::path FindPortHelper(const std::filesystem::path& folder = ProgramFolder());
+// talverk-portd-sim in `folder`: it is never installed, and the installed talverk-portd is never
+// taken in its place.
+std::filesystem::path FindSimulatedPortHelper(
+    const std::filesystem::path& folder = ProgramFolder());
 // The command that starts the helper: directly when simulated or already root, else through
 // pkexec, so that the program itself never runs as root.
 std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root);
@@ -85,7 +90,7 @@ class HelperPortDriver final : public link::PortDriver {
     bool exclusive_ = false;
     // What the helper's controller took for the reader, and the writes since the line was last at
     // rest: what a fresh helper needs to finish the transfer's tail.
-    link::KeyboardLineWatch line_;
+    reader::KeyboardLineWatch line_;
     std::vector<std::pair<std::uint16_t, std::uint8_t>> sinceRest_;
     // A fresh helper running the hand-back, until its answer is taken.
     std::unique_ptr<HelperConnection> rescuer_;

@@ -25,7 +25,8 @@ TEST(HelperCommandTest, PkexecOnlyWhereItIsNeeded) {
     const std::string helper = fs::absolute("talverk-portd").string();
     EXPECT_THAT(HelperCommand({"talverk-portd"}, false), ElementsAre("pkexec", helper));
     EXPECT_THAT(HelperCommand({"talverk-portd"}, true), ElementsAre(helper));
-    EXPECT_THAT(HelperCommand({"talverk-portd", true}, false), ElementsAre(helper, "--simulated"));
+    const std::string simulated = fs::absolute("talverk-portd-sim").string();
+    EXPECT_THAT(HelperCommand({"talverk-portd-sim", true}, false), ElementsAre(simulated));
 }
 
 // Every helper here is a stand-in started directly (simulated); none reaches a port.
@@ -69,6 +70,11 @@ TEST_F(HelperPortDriverTest, HelperFoundBesideTheProgramElseInstalled) {
     fs::permissions(folder_ / "talverk-portd", fs::perms::owner_all);
     EXPECT_EQ(FindPortHelper(folder_), folder_ / "talverk-portd");
     EXPECT_EQ(FindPortHelper(fs::path{}), InstalledPortHelper());
+}
+
+TEST_F(HelperPortDriverTest, SimulatedHelperOnlyBesideTheProgram) {
+    EXPECT_EQ(FindSimulatedPortHelper(folder_), folder_ / "talverk-portd-sim")
+        << "absent, and still never the installed helper";
 }
 
 TEST_F(HelperPortDriverTest, HelperThatCannotServeFailsTheOpenWithItsReason) {
