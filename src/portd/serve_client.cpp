@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 #include "portd/port_service.hpp"
 #include "ports/line_reader.hpp"
 #include "ports/port_helper_protocol.hpp"
+#include "sys/fd_io.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -22,21 +22,6 @@ int gNoInput = -1;
 // the next, reports the end and the usual hand-back runs.
 void EndInput(int) {
     ::dup2(gNoInput, gInput);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    return true;
 }
 
 }  // namespace
@@ -79,7 +64,7 @@ std::string Serve(link::PortDriver& driver, link::EventPump& pump, int in, int o
                 ? ports::FormatResponse({ports::HelperOutcome::kRefused, std::nullopt,
                                          std::string(ports::kMalformedRequest)})
                 : service.handle(line.text);
-        if (!WriteAll(out, response + '\n')) {
+        if (!sys::WriteFully(out, response + '\n')) {
             break;
         }
     }

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "sys/fd_io.hpp"
+
 extern char** environ;
 
 namespace talverk::ports {
@@ -64,21 +66,8 @@ bool HelperProcess::send(std::string_view line) {
     if (socket_ < 0) {
         return false;
     }
-    std::string text(line);
-    text += '\n';
-    std::size_t sent = 0;
-    while (sent < text.size()) {
-        // A helper that has gone away must not end this program with SIGPIPE.
-        const ssize_t count = ::send(socket_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(count);
-    }
-    return true;
+    // A helper that has gone away must not end this program with SIGPIPE.
+    return sys::SendFully(socket_, std::string(line) + '\n');
 }
 
 std::optional<std::string> HelperProcess::receive() {

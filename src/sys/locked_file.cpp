@@ -1,4 +1,4 @@
-#include "link/controller_lock.hpp"
+#include "sys/locked_file.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace talverk::link {
+namespace talverk::sys {
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLO
 
 }  // namespace
 
-ControllerLock::ControllerLock(const std::filesystem::path& path) {
+LockedFile::LockedFile(const std::filesystem::path& path) {
     // A lock needs no write access, so a file that another user created serves everyone; opening
     // without O_CREAT first also keeps clear of the rule against creating over other users' files
     // in sticky folders.
@@ -54,14 +54,14 @@ ControllerLock::ControllerLock(const std::filesystem::path& path) {
     giveUp(error == EWOULDBLOCK ? 0 : error);
 }
 
-ControllerLock::~ControllerLock() {
+LockedFile::~LockedFile() {
     // Closing the last descriptor releases the lock.
     if (fd_ >= 0) {
         ::close(fd_);
     }
 }
 
-std::string ControllerLock::reason() const {
+std::string LockedFile::reason() const {
     if (state_ != State::kFailed) {
         return {};
     }
@@ -75,10 +75,10 @@ std::string ControllerLock::reason() const {
     return std::generic_category().message(error_);
 }
 
-void ControllerLock::giveUp(int error) {
+void LockedFile::giveUp(int error) {
     error_ = error;
     ::close(fd_);
     fd_ = -1;
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::sys
