@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "portd/simulated_port_daemon.hpp"
+#include "portd_sim/simulated_port_daemon.hpp"
 
 int main(int argc, char** argv) {
     return talverk::portd::RunSimulatedPortDaemon(std::vector<std::string>(argv + 1, argv + argc),

@@ -1,4 +1,4 @@
-#include "portd/simulated_port_daemon.hpp"
+#include "portd_sim/simulated_port_daemon.hpp"
 
 #include <cstdio>
 #include <ostream>
