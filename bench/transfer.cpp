@@ -15,13 +15,13 @@
 #include <string>
 #include <string_view>
 
+#include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/helper_port_driver.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
-#include "link/simulated_controller.hpp"
+#include "ports/helper_port_driver.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -134,14 +134,11 @@ bool WithinTarget(const char* name, const Run& inProcess, const Run& viaHelper) 
 }  // namespace
 
 int main() {
-    image::ConfigImage factory = image::FactoryImage();
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
-    link::SimulatedController controller(eeprom);
+    emulator::SimulatedController controller(image::FactoryImage());
     controller.setRecording(false);
     const Pair inProcess = Transfers("in process", controller);
 
-    link::HelperPortDriver helper({link::FindPortHelper(), true});
+    ports::HelperPortDriver helper({.simulated = true});
     const Pair viaHelper = Transfers("via the helper", helper);
     helper.close();
     std::printf("The helper's own CPU over both transfers: %.1f ms\n",

@@ -11,11 +11,11 @@
 #include <string_view>
 
 #include "fuzz_check.hpp"
-#include "link/port_helper_protocol.hpp"
+#include "ports/port_helper_protocol.hpp"
 
 namespace {
 
-using namespace talverk::link;
+using namespace talverk::ports;
 using talverk::fuzzing::Require;
 
 // The line with the hexadecimal digits of its operands in upper case, as FormatRequest writes them.

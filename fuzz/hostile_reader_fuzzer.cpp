@@ -13,10 +13,10 @@
 
 #include "editor/setup_window.hpp"
 #include "editor/window_harness.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "form/main_form.hpp"
 #include "fuzz_check.hpp"
 #include "link/port_driver.hpp"
-#include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "support/transfer_endings.hpp"
 
@@ -54,7 +54,7 @@ class HostilePortDriver final : public talverk::link::PortDriver {
     void endExclusive() override { exclusive_ = false; }
 
     bool exclusive() const { return exclusive_; }
-    const std::vector<talverk::link::PortByte>& written() const { return written_; }
+    const std::vector<talverk::emulator::PortByte>& written() const { return written_; }
 
   private:
     static void requireControllerPort(std::uint16_t port) {
@@ -65,7 +65,7 @@ class HostilePortDriver final : public talverk::link::PortDriver {
     std::span<const std::uint8_t> answers_;
     std::size_t next_ = 0;
     bool exclusive_ = false;
-    std::vector<talverk::link::PortByte> written_;
+    std::vector<talverk::emulator::PortByte> written_;
 };
 
 void RequireCleanEnd(HostilePortDriver& driver, talverk::form::MainForm& form) {

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 
 namespace talverk::app {
 namespace {
@@ -55,25 +57,11 @@ CloseSignals::CloseSignals(std::function<void()> onClose)
         Drain(readEnd_);
         onClose_();
     });
-    struct sigaction action {};
-    action.sa_handler = NoteCloseSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-        sigaction(kCloseSignals[i], nullptr, &former_[i]);
-        if (former_[i].sa_handler != SIG_IGN) {
-            sigaction(kCloseSignals[i], &action, nullptr);
-        }
-    }
+    handlers_.emplace(kCloseSignals, NoteCloseSignal);
 }
 
 CloseSignals::~CloseSignals() {
-    if (readEnd_ < 0) {
-        return;
-    }
-    for (std::size_t i = 0; i < kCloseSignals.size(); ++i) {
-        sigaction(kCloseSignals[i], &former_[i], nullptr);
-    }
+    handlers_.reset();
     notifier_.reset();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QSocketNotifier>
-#include <array>
-#include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "sys/scoped_signal_handlers.hpp"
 
 namespace talverk::app {
 
@@ -23,7 +24,7 @@ class CloseSignals {
     std::function<void()> onClose_;
     int readEnd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::array<struct sigaction, 3> former_{};
+    std::optional<sys::ScopedSignalHandlers> handlers_;
 };
 
 }  // namespace talverk::app

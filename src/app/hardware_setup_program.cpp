@@ -6,7 +6,7 @@
 
 #include "app/qt_message_box.hpp"
 #include "link/controller_lock.hpp"
-#include "link/helper_port_driver.hpp"
+#include "ports/helper_port_driver.hpp"
 
 namespace talverk::app {
 namespace {
@@ -30,8 +30,8 @@ SetupProgram HardwareSetupProgram() {
                 "talverk-cli read or write or another user's talverk-setup",
             .captionSuffix = {},
             .makeDriver = [] {
-                return std::make_unique<link::HelperPortDriver>(
-                    link::HelperLaunch{.keyboardLost = TellKeyboardLost});
+                return std::make_unique<ports::HelperPortDriver>(
+                    ports::HelperLaunch{.keyboardLost = TellKeyboardLost});
             }};
 }
 

@@ -1,9 +1,7 @@
 #include "app/simulated_setup_program.hpp"
 
-#include <algorithm>
-
+#include "emulator/simulated_controller.hpp"
 #include "image/default_image.hpp"
-#include "link/simulated_controller.hpp"
 
 namespace talverk::app {
 namespace {
@@ -12,10 +10,7 @@ namespace {
 constexpr const char* kSimulatedLockPath = "/run/lock/talverk-setup-sim.lock";
 
 std::unique_ptr<link::PortDriver> SimulatedReaderWithFactorySettings() {
-    const image::ConfigImage factory = image::FactoryImage();
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
-    auto controller = std::make_unique<link::SimulatedController>(eeprom);
+    auto controller = std::make_unique<emulator::SimulatedController>(image::FactoryImage());
     // Its transcript would grow for as long as the window runs.
     controller->setRecording(false);
     return controller;

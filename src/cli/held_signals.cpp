@@ -1,6 +1,7 @@
 #include "cli/held_signals.hpp"
 
-#include <cstddef>
+#include <array>
+#include <csignal>
 
 namespace talverk::cli {
 namespace {
@@ -23,22 +24,11 @@ void NoteSignal(int signal) {
 HeldSignals::HeldSignals() {
     gCaught = 0;
     gStopAsked = 0;
-    struct sigaction noting {};
-    noting.sa_handler = NoteSignal;
-    sigemptyset(&noting.sa_mask);
-    noting.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kHeld.size(); ++i) {
-        sigaction(kHeld[i], nullptr, &former_[i]);
-        if (former_[i].sa_handler != SIG_IGN) {
-            sigaction(kHeld[i], &noting, nullptr);
-        }
-    }
+    handlers_.emplace(kHeld, NoteSignal);
 }
 
 HeldSignals::~HeldSignals() {
-    for (std::size_t i = 0; i < kHeld.size(); ++i) {
-        sigaction(kHeld[i], &former_[i], nullptr);
-    }
+    handlers_.reset();
     if (gStopAsked != 0) {
         std::raise(SIGTSTP);
     }

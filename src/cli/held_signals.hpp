@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
-#include <csignal>
+#include <optional>
+
+#include "sys/scoped_signal_handlers.hpp"
 
 namespace talverk::cli {
 
@@ -21,7 +22,7 @@ class HeldSignals {
     int caught() const;
 
   private:
-    std::array<struct sigaction, 5> former_{};
+    std::optional<sys::ScopedSignalHandlers> handlers_;
 };
 
 }  // namespace talverk::cli

@@ -13,13 +13,13 @@
 #include "cli/console_status_panels.hpp"
 #include "cli/file_commands.hpp"
 #include "cli/held_signals.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/helper_port_driver.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
-#include "link/simulated_controller.hpp"
+#include "ports/helper_port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
@@ -28,7 +28,7 @@ namespace talverk::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using Eeprom = link::SimulatedReader::Eeprom;
+using Eeprom = emulator::SimulatedReader::Eeprom;
 
 // One or more transfers with a reader over an open driver, reporting on `err` as they go.
 struct Session {
@@ -106,9 +106,7 @@ std::optional<Eeprom> LoadSimulatedEeprom(const fs::path& path, std::ostream& er
     Eeprom eeprom{};
     std::error_code error;
     if (path.empty() || (!fs::exists(path, error) && !error)) {
-        const image::ConfigImage factory = image::FactoryImage();
-        std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
-        return eeprom;
+        return emulator::EepromOf(image::FactoryImage());
     }
     const image::SettingsFileRead read = image::ReadSettingsFile(path);
     if (read.outcome != image::ReadOutcome::kOk) {
@@ -130,7 +128,7 @@ int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& 
     if (!eeprom) {
         return kExitUsage;
     }
-    link::SimulatedController controller(*eeprom);
+    emulator::SimulatedController controller(*eeprom);
     controller.setRecording(false);
     controller.setFaults(platform.simulatedFaults);
     // Only a fault knob makes this fail, and the transfer then reports it as the window would.
@@ -167,7 +165,7 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
                 << lock.reason() << '\n';
             return kExitFailed;
     }
-    link::HelperPortDriver driver(platform.portHelper);
+    ports::HelperPortDriver driver(platform.portHelper);
     if (!driver.open()) {
         err << "talverk-cli: " << driver.failureMessage() << '\n';
         return kExitFailed;

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "emulator/simulated_faults.hpp"
 #include "link/controller_lock.hpp"
 #include "link/event_pump.hpp"
-#include "link/helper_port_driver.hpp"
-#include "link/simulated_faults.hpp"
+#include "ports/helper_port_driver.hpp"
 
 namespace talverk::cli {
 
@@ -16,9 +16,9 @@ struct TransferPlatform {
     // Real time when empty.
     link::EventPump* pump = nullptr;
     // Of the simulated reader.
-    link::SimulatedFaults simulatedFaults{};
+    emulator::SimulatedFaults simulatedFaults{};
     // The port helper through which a reader on this PC's controller is reached.
-    link::HelperLaunch portHelper{};
+    ports::HelperLaunch portHelper{};
     std::filesystem::path controllerLock = link::kControllerLockPath;
 };
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "link/controller_bytes.hpp"
 #include "link/port_driver.hpp"
-#include "link/reader_wire.hpp"
 
 namespace talverk::link {
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "link/reader_wire.hpp"
+#include "link/controller_bytes.hpp"
 
 namespace talverk::link {
 namespace {

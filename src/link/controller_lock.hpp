@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "sys/locked_file.hpp"
+
 namespace talverk::link {
 
 inline constexpr const char* kControllerLockPath = "/run/lock/talverk-setup.lock";
@@ -13,31 +15,20 @@ inline constexpr const char* kControllerLockPath = "/run/lock/talverk-setup.lock
 // (a FIFO, a symbolic link, a device) is refused without being followed or waited on.
 class ControllerLock {
   public:
-    enum class State {
-        kHeld,
-        kHeldElsewhere,  // another program holds it
-        kFailed,         // the lock file could not be opened or locked; reason() tells why
-    };
+    using State = sys::LockedFile::State;
 
-    explicit ControllerLock(const std::filesystem::path& path = kControllerLockPath);
-    ControllerLock(const ControllerLock&) = delete;
-    ControllerLock& operator=(const ControllerLock&) = delete;
-    ~ControllerLock();
+    explicit ControllerLock(const std::filesystem::path& path = kControllerLockPath)
+        : file_(path) {}
 
-    bool held() const { return state_ == State::kHeld; }
-    State state() const { return state_; }
+    bool held() const { return state() == State::kHeld; }
+    State state() const { return file_.state(); }
     // errno of the failure when the state is kFailed; 0 when the path is no regular file.
-    int error() const { return error_; }
+    int error() const { return file_.error(); }
     // Why the state is kFailed, in words; empty otherwise.
-    std::string reason() const;
+    std::string reason() const { return file_.reason(); }
 
   private:
-    // Closes the lock file, noting `error` (0 for none).
-    void giveUp(int error);
-
-    int fd_ = -1;
-    State state_ = State::kFailed;
-    int error_ = 0;
+    sys::LockedFile file_;
 };
 
 }  // namespace talverk::link

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "link/reader_wire.hpp"
+#include "link/controller_bytes.hpp"
 
 namespace talverk::link {
 namespace {

@@ -9,9 +9,9 @@
 #include "link/controller_commands.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
-#include "link/reader_wire.hpp"
 #include "link/status_panels.hpp"
 #include "reader/reader_frames.hpp"
+#include "reader/reader_wire.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -37,7 +37,7 @@ class FailureNote final : public link::StatusPanels {
 }  // namespace
 
 bool HandBack(link::PortDriver& driver, link::EventPump& pump,
-              std::span<const link::KeyboardLineWatch> line, Takeover takeover) {
+              std::span<const reader::KeyboardLineWatch> line, Takeover takeover) {
     driver.open();
     const bool taken =
         takeover == Takeover::kHeld ||
@@ -46,19 +46,19 @@ bool HandBack(link::PortDriver& driver, link::EventPump& pump,
     link::LinkTimers timers(pump);
     link::PortAccess ports(driver, pump, timers, panels);
     link::ControllerCommands commands(ports);
-    std::vector<link::KeyboardLineWatch> now(line.begin(), line.end());
+    std::vector<reader::KeyboardLineWatch> now(line.begin(), line.end());
     // A command byte announced but never sent would take the next byte for itself. Any command
     // cancels it; this one is undone when the mouse port opens again below.
-    if (std::ranges::any_of(now, &link::KeyboardLineWatch::commandByteNext)) {
+    if (std::ranges::any_of(now, &reader::KeyboardLineWatch::commandByteNext)) {
         commands.DisableMousePort();
-        for (link::KeyboardLineWatch& l : now) {
+        for (reader::KeyboardLineWatch& l : now) {
             l.observe(link::kStatusPort, link::kDisableMousePort);
         }
     }
-    for (const std::uint8_t byte : link::LineEnding(now)) {
+    for (const std::uint8_t byte : reader::LineEnding(now)) {
         reader::SendToReader(ports, byte);
     }
-    if (std::ranges::any_of(now, &link::KeyboardLineWatch::settingModeMayBeOn)) {
+    if (std::ranges::any_of(now, &reader::KeyboardLineWatch::settingModeMayBeOn)) {
         // The reset frame is the reader's; the image is not needed for it.
         image::ConfigImage unused{};
         reader::ReaderFrames(ports, unused).ResetReader();

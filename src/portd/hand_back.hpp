@@ -3,8 +3,8 @@
 #include <span>
 
 #include "link/event_pump.hpp"
-#include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
+#include "reader/keyboard_line_watch.hpp"
 
 namespace talverk::portd {
 
@@ -20,6 +20,6 @@ enum class Takeover { kHeld, kBegin, kReclaim };
 // ends it, so the operating system gets its ports back; without it the bytes still go out, as the
 // keyboard comes first. True when the controller could be taken and took every byte.
 bool HandBack(link::PortDriver& driver, link::EventPump& pump,
-              std::span<const link::KeyboardLineWatch> line, Takeover takeover);
+              std::span<const reader::KeyboardLineWatch> line, Takeover takeover);
 
 }  // namespace talverk::portd

@@ -4,18 +4,18 @@
 #include <optional>
 #include <utility>
 
-#include "link/port_helper_protocol.hpp"
-#include "link/reader_wire.hpp"
 #include "portd/hand_back.hpp"
+#include "ports/port_helper_protocol.hpp"
+#include "reader/reader_wire.hpp"
 
 namespace talverk::portd {
 namespace {
 
-using link::HelperOutcome;
-using link::HelperRequest;
-using link::HelperResponse;
-using link::HelperVerb;
-using link::KeyboardLineWatch;
+using ports::HelperOutcome;
+using ports::HelperRequest;
+using ports::HelperResponse;
+using ports::HelperVerb;
+using reader::KeyboardLineWatch;
 
 HelperResponse Refusal(std::string why) {
     return {HelperOutcome::kRefused, std::nullopt, std::move(why)};
@@ -37,11 +37,11 @@ PortService::PortService(link::PortDriver& driver, link::EventPump& pump)
     : driver_(driver), pump_(pump) {}
 
 std::string PortService::handle(std::string_view line) {
-    const link::ParsedRequest parsed = link::ParseRequest(line);
+    const ports::ParsedRequest parsed = ports::ParseRequest(line);
     if (!parsed.request) {
-        return link::FormatResponse(Refusal(parsed.refusal));
+        return ports::FormatResponse(Refusal(parsed.refusal));
     }
-    return link::FormatResponse(serve(*parsed.request));
+    return ports::FormatResponse(serve(*parsed.request));
 }
 
 HelperResponse PortService::serve(const HelperRequest& request) {

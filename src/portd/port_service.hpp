@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "link/event_pump.hpp"
-#include "link/keyboard_line_watch.hpp"
 #include "link/port_driver.hpp"
-#include "link/port_helper_protocol.hpp"
 #include "portd/hand_back.hpp"
+#include "ports/port_helper_protocol.hpp"
+#include "reader/keyboard_line_watch.hpp"
 
 namespace talverk::portd {
 
@@ -32,9 +32,9 @@ class PortService {
     bool handedBackOnRequest() const { return handedBackOnRequest_; }
 
   private:
-    link::HelperResponse serve(const link::HelperRequest& request);
+    ports::HelperResponse serve(const ports::HelperRequest& request);
     // A byte the controller took, from this helper or the one before.
-    void note(const link::HelperRequest& written);
+    void note(const ports::HelperRequest& written);
     bool controllerTaken() const;
     // True when the controller could be taken and took every byte. `takeover` unless the client
     // holds exclusive use.
@@ -46,7 +46,7 @@ class PortService {
     bool exclusive_ = false;
     // The ways the keyboard line may stand after what the reader was told: one, or two after a
     // byte that the helper before may or may not have written.
-    std::vector<link::KeyboardLineWatch> line_{1};
+    std::vector<reader::KeyboardLineWatch> line_{1};
     bool handedBackOnRequest_ = false;
 };
 

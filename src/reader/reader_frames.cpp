@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-#include "link/reader_wire.hpp"
 #include "reader/reader_messages.hpp"
+#include "reader/reader_wire.hpp"
 
 namespace talverk::reader {
 namespace {
@@ -34,7 +34,7 @@ std::string HexText(std::uint8_t byte) {
 class OutgoingFrame {
   public:
     explicit OutgoingFrame(link::PortAccess& ports) : ports_(ports) {
-        whole_ = SendToReader(ports_, link::kFrameHeader);
+        whole_ = SendToReader(ports_, reader::kFrameHeader);
     }
 
     void add(std::uint8_t byte) {
@@ -74,13 +74,13 @@ bool ReaderFrames::EnterSettingMode() {
     link::LinkTimers& timers = ports_.timers();
     bool failed = false;
     for (int pass = 0; pass < 2; ++pass) {
-        if (!SendToReader(ports_, link::kSettingMode)) {
+        if (!SendToReader(ports_, reader::kSettingMode)) {
             ports_.panels().ShowStatus(kEnterSettingModeFailed);
             return false;
         }
-        const std::uint8_t last = ports_.WaitForReply({link::kSettingModeEntered});
+        const std::uint8_t last = ports_.WaitForReply({reader::kSettingModeEntered});
         // An answer read in the same pass as the time-out still counts.
-        if (last != link::kSettingModeEntered && timers.ReplyTimedOut) {
+        if (last != reader::kSettingModeEntered && timers.ReplyTimedOut) {
             timers.ReplyTimedOut = false;
             failed = true;
         }
@@ -95,8 +95,8 @@ bool ReaderFrames::WriteEepromFrame() {
     // reader half-way, under a checksum computed before it.
     const image::ConfigImage sent = image_;
     OutgoingFrame frame(ports_);
-    frame.add(link::kWriteEepromCommand);
-    frame.add(link::kEepromLength);
+    frame.add(reader::kWriteEepromCommand);
+    frame.add(reader::kEepromLength);
     ports_.panels().ShowStatus(kDownloading);
     for (std::size_t index = 0; index < image::kImageSize; ++index) {
         frame.add(sent[index]);
@@ -104,7 +104,7 @@ bool ReaderFrames::WriteEepromFrame() {
     }
     frame.finish();
     // An acknowledgement cannot vouch for a frame that left with gaps: the reader got other data.
-    const bool acknowledged = ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck;
+    const bool acknowledged = ports_.WaitForReply({reader::kAck, reader::kNak}) == reader::kAck;
     if (acknowledged && frame.whole()) {
         ports_.panels().ShowStatus(kWriteEepromOk);
         return true;
@@ -120,10 +120,10 @@ ReadReply ReaderFrames::ReadEepromFrame() {
     }
     ReadReply reply;
     OutgoingFrame request(ports_);
-    request.add(link::kReadEepromCommand);
+    request.add(reader::kReadEepromCommand);
     request.add(0);
     if (request.finish()) {
-        reply.acknowledged = ports_.WaitForReply({link::kAck, link::kNak}) == link::kAck;
+        reply.acknowledged = ports_.WaitForReply({reader::kAck, reader::kNak}) == reader::kAck;
         ports_.panels().ShowStatus(reply.acknowledged ? kReaderResponseOk : kReaderResponseError);
     }
     // The reply frame is awaited whatever became of the acknowledge.
@@ -138,12 +138,12 @@ ReadReply ReaderFrames::ReadEepromFrame() {
 }
 
 bool ReaderFrames::receiveReplyFrame() {
-    receiveBuffer_[0] = ports_.WaitForReply({link::kFrameHeader});
-    if (receiveBuffer_[0] != link::kFrameHeader) {
+    receiveBuffer_[0] = ports_.WaitForReply({reader::kFrameHeader});
+    if (receiveBuffer_[0] != reader::kFrameHeader) {
         return false;
     }
-    receiveBuffer_[kCommandAt] = ports_.WaitForReply({link::kReplyFrameCommand});
-    if (receiveBuffer_[kCommandAt] != link::kReplyFrameCommand) {
+    receiveBuffer_[kCommandAt] = ports_.WaitForReply({reader::kReplyFrameCommand});
+    if (receiveBuffer_[kCommandAt] != reader::kReplyFrameCommand) {
         return false;
     }
     receiveBuffer_[kLengthAt] = ports_.ReadPort(kDataPort);
@@ -179,16 +179,16 @@ bool ReaderFrames::CheckReplyFrame() {
 
 bool ReaderFrames::ResetReader() {
     OutgoingFrame reset(ports_);
-    reset.add(link::kResetReaderCommand);
-    reset.add(static_cast<std::uint8_t>(link::kResetConfirm.size()));
-    for (const std::uint8_t byte : link::kResetConfirm) {
+    reset.add(reader::kResetReaderCommand);
+    reset.add(static_cast<std::uint8_t>(reader::kResetConfirm.size()));
+    for (const std::uint8_t byte : reader::kResetConfirm) {
         reset.add(byte);
     }
     if (!reset.finish()) {
         return false;
     }
     ports_.WaitMs(500ms);
-    if (ports_.WaitForReply({link::kResetDone}) == link::kResetDone) {
+    if (ports_.WaitForReply({reader::kResetDone}) == reader::kResetDone) {
         ports_.panels().ShowKeyboardStatus("Enable");
         return true;
     }

@@ -22,10 +22,10 @@
 #include "app/qt_file_chooser.hpp"
 #include "app/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/layout.hpp"
-#include "link/simulated_controller.hpp"
 #include "native_scan_code.hpp"
 #include "window_harness.hpp"
 
@@ -46,9 +46,10 @@ bool AnyButtonEnabled(Harness& h) {
         kButtons, [&](const char* name) { return h.find<QPushButton>(name).isEnabled(); });
 }
 
-int DriverCalls(const Harness& h, link::DriverOp op) {
-    return static_cast<int>(std::ranges::count_if(
-        h.controller.transcript(), [op](const link::DriverCall& call) { return call.op == op; }));
+int DriverCalls(const Harness& h, emulator::DriverOp op) {
+    return static_cast<int>(
+        std::ranges::count_if(h.controller.transcript(),
+                              [op](const emulator::DriverCall& call) { return call.op == op; }));
 }
 
 struct KeyStroke {
@@ -265,17 +266,18 @@ class MainWindowTest : public QObject {
         QTest::mouseClick(&h.find<QPushButton>("CloseCmdBtn"), Qt::LeftButton);
         QVERIFY(h.setup.ended());
         QVERIFY(!h.window.isVisible());
-        const std::vector<link::PortByte> written = h.controller.writtenBytes();
-        QVERIFY(std::ranges::find(written, link::PortByte{link::kDataPort, link::kSettingMode}) ==
-                written.end());
+        const std::vector<emulator::PortByte> written = h.controller.writtenBytes();
+        QVERIFY(
+            std::ranges::find(written, emulator::PortByte{link::kDataPort, reader::kSettingMode}) ==
+            written.end());
     }
 
     void shutdownDoesNotOpenADriverThatFailedAtStartUp() {
         Harness h(FactoryEeprom(), {.openFails = true});
-        QCOMPARE(DriverCalls(h, link::DriverOp::kOpen), 1);
+        QCOMPARE(DriverCalls(h, emulator::DriverOp::kOpen), 1);
         QTest::mouseClick(&h.find<QPushButton>("CloseCmdBtn"), Qt::LeftButton);
         QVERIFY(h.setup.ended());
-        QCOMPARE(DriverCalls(h, link::DriverOp::kOpen), 1);
+        QCOMPARE(DriverCalls(h, emulator::DriverOp::kOpen), 1);
     }
 
     void readJudgesTheChecksumOnTheBytesAsTheyArrived() {
@@ -284,9 +286,7 @@ class MainWindowTest : public QObject {
         image::ConfigImage sound = image::FactoryImage();
         image::Set(sound, image::kKBSpeed, 0x81);
         image::ComputeChecksum(sound);
-        link::SimulatedReader::Eeprom eeprom{};
-        std::copy_n(sound.begin(), eeprom.size(), eeprom.begin());
-        Harness h(eeprom);
+        Harness h(emulator::EepromOf(sound));
         QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
         QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
         QCOMPARE(h.find<QComboBox>("KBSpeedCombo").currentText(), QStringLiteral("120"));

@@ -11,19 +11,16 @@
 #include "app/main_window.hpp"
 #include "app/qt_file_chooser.hpp"
 #include "app/qt_message_box.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/layout.hpp"
 #include "image/settings_file.hpp"
-#include "link/simulated_controller.hpp"
 
 namespace talverk::app::fakes {
 
-inline link::SimulatedReader::Eeprom FactoryEeprom() {
-    const image::ConfigImage factory = image::FactoryImage();
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(factory.begin(), eeprom.size(), eeprom.begin());
-    return eeprom;
+inline emulator::SimulatedReader::Eeprom FactoryEeprom() {
+    return emulator::EepromOf(image::FactoryImage());
 }
 
 // `settings` with a sound checksum, as a settings file.
@@ -54,8 +51,8 @@ inline void AnswerFileDialog(const QString& path) {
 // run by `Pump`.
 template <class Pump>
 struct WindowHarness {
-    explicit WindowHarness(const link::SimulatedReader::Eeprom& eeprom = FactoryEeprom(),
-                           link::SimulatedFaults faults = {})
+    explicit WindowHarness(const emulator::SimulatedReader::Eeprom& eeprom = FactoryEeprom(),
+                           emulator::SimulatedFaults faults = {})
         : controller(eeprom) {
         controller.setFaults(std::move(faults));
         setup.StartUp();
@@ -83,7 +80,7 @@ struct WindowHarness {
         return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
     }
 
-    link::SimulatedController controller;
+    emulator::SimulatedController controller;
     Pump pump;
     QtFileChooser files;
     QtMessageBox messages;

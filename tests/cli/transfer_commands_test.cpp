@@ -103,7 +103,7 @@ TEST_F(TransferCommandsTest, FailedReadLeavesNoFileAndSaysWhatWentWrong) {
     badSum[126] ^= 0x01;
     struct Row {
         const char* name;
-        link::SimulatedFaults faults;
+        emulator::SimulatedFaults faults;
         // The simulated EEPROM; the factory settings when empty.
         std::string eeprom;
         const char* why;
@@ -121,7 +121,7 @@ TEST_F(TransferCommandsTest, FailedReadLeavesNoFileAndSaysWhatWentWrong) {
          std::string(badSum.begin(), badSum.begin() + 128),
          "the reader's settings fail their checksum"},
         {"reset unconfirmed",
-         {.lostReplies = {{.request = link::ReaderRequest::kResetReader}}},
+         {.lostReplies = {{.request = emulator::ReaderRequest::kResetReader}}},
          "",
          "the reader did not confirm its reset"},
     };
@@ -147,7 +147,7 @@ TEST_F(TransferCommandsTest, FailedReadLeavesNoFileAndSaysWhatWentWrong) {
 TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
     struct Row {
         const char* name;
-        link::SimulatedFaults faults;
+        emulator::SimulatedFaults faults;
         // When a SIGTERM arrives, if one does.
         std::optional<std::chrono::milliseconds> signalAt;
         int exit;
@@ -162,20 +162,20 @@ TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
          "the write did not complete; the reader was not written",
          false},
         {"write unacknowledged",
-         {.lostReplies = {{.request = link::ReaderRequest::kWriteEeprom}}},
+         {.lostReplies = {{.request = emulator::ReaderRequest::kWriteEeprom}}},
          {},
          kExitFailed,
          "the write did not complete; the settings were sent but the reader did not confirm "
          "them, so what it holds now is unknown",
          true},
         {"reset unconfirmed",
-         {.lostReplies = {{.request = link::ReaderRequest::kResetReader, .count = 1}}},
+         {.lostReplies = {{.request = emulator::ReaderRequest::kResetReader, .count = 1}}},
          {},
          kExitFailed,
          "the write did not complete; the reader was written but not verified",
          true},
         {"read back failed",
-         {.lostReplies = {{.request = link::ReaderRequest::kReadEeprom}}},
+         {.lostReplies = {{.request = emulator::ReaderRequest::kReadEeprom}}},
          {},
          kExitFailed,
          "reading the settings back: the read failed; the reader was written but not verified",
@@ -281,7 +281,7 @@ TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
 }
 
 TEST_F(TransferCommandsTest, RealReaderGoesThroughTheHelper) {
-    platform_.portHelper = {TALVERK_PORTD_PATH, true};
+    platform_.portHelper = {TALVERK_PORTD_SIM_PATH, true};
 
     const CliRun write = Cli({"write", data_ / "edited.bin"});
     EXPECT_EQ(write.exit, kExitOk) << write.err;

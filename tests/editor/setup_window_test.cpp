@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "editor/editor_messages.hpp"
+#include "emulator/simulated_frames.hpp"
 #include "form/control_catalogue.hpp"
 #include "form/form_observer.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
-#include "link/simulated_frames.hpp"
 #include "reader/reader_messages.hpp"
 #include "window_harness.hpp"
 
@@ -87,7 +87,7 @@ TEST_F(SetupWindowTest, StartUpOpensOnTheFactorySettings) {
     EXPECT_EQ(h.form.EnableTKCombo.position(), 6);
     EXPECT_EQ(h.form.SendControlOption.selected(), 2);
     EXPECT_THAT(h.controller.transcript(),
-                ElementsAre(link::DriverCall{link::DriverOp::kOpen, 0, 0, true}))
+                ElementsAre(emulator::DriverCall{emulator::DriverOp::kOpen, 0, 0, true}))
         << "start-up opens the driver and sends nothing";
 }
 
@@ -280,7 +280,7 @@ TEST_F(SetupWindowTest, SaveReplacesAnOverlongFileAndReportsAFailedWrite) {
 // enabled state.
 class ButtonWatch final : public form::FormObserver {
   public:
-    ButtonWatch(const form::CommandButton& button, const link::SimulatedController& controller)
+    ButtonWatch(const form::CommandButton& button, const emulator::SimulatedController& controller)
         : button_(button), controller_(controller) {}
 
     std::vector<std::pair<bool, std::size_t>> changes;
@@ -293,11 +293,11 @@ class ButtonWatch final : public form::FormObserver {
 
   private:
     const form::CommandButton& button_;
-    const link::SimulatedController& controller_;
+    const emulator::SimulatedController& controller_;
 };
 
-std::size_t Find(const std::vector<link::PortByte>& bytes, const link::Bytes& wanted) {
-    std::vector<link::PortByte> data;
+std::size_t Find(const std::vector<emulator::PortByte>& bytes, const emulator::Bytes& wanted) {
+    std::vector<emulator::PortByte> data;
     for (std::uint8_t byte : wanted) {
         data.emplace_back(link::kDataPort, byte);
     }
@@ -321,8 +321,8 @@ TEST_F(SetupWindowTest, WriteThenReadBringsTheSameSettingsBack) {
     h.form.WriteEEPROMCmdBtn.click();
     EXPECT_EQ(h.form.StatusBar.status(), reader::kWriteEepromOk);
     const auto written = h.controller.writtenBytes();
-    const std::size_t frameAt = Find(written, link::WriteFrame(EepromOf(h.image)));
-    const std::size_t resetAt = Find(written, link::kResetFrame);
+    const std::size_t frameAt = Find(written, emulator::WriteFrame(EepromOf(h.image)));
+    const std::size_t resetAt = Find(written, emulator::kResetFrame);
     ASSERT_LT(frameAt, written.size()) << "the image went out as it stands";
     ASSERT_EQ(watch.changes.size(), 2u);
     EXPECT_FALSE(watch.changes[0].first);
@@ -357,12 +357,12 @@ TEST_F(SetupWindowTest, ReadOfABadChecksumShowsWhatCameAndSaysSo) {
     }
 }
 
-std::size_t FrameCount(const link::SimulatedController& controller, std::uint8_t command) {
+std::size_t FrameCount(const emulator::SimulatedController& controller, std::uint8_t command) {
     const auto written = controller.writtenBytes();
     std::size_t count = 0;
     for (std::size_t i = 0; i + 1 < written.size(); ++i) {
-        count += written[i] == link::PortByte{link::kDataPort, link::kFrameHeader} &&
-                 written[i + 1] == link::PortByte{link::kDataPort, command};
+        count += written[i] == emulator::PortByte{link::kDataPort, reader::kFrameHeader} &&
+                 written[i + 1] == emulator::PortByte{link::kDataPort, command};
     }
     return count;
 }
@@ -374,16 +374,16 @@ TEST_F(SetupWindowTest, TransferClickDuringATransferIsIgnored) {
     h.pump.postAfter(150ms, [&h] { h.form.ReadEEPROMCmdBtn.click(); });
     h.pump.postAfter(160ms, [&h] { h.form.WriteEEPROMCmdBtn.click(); });
     h.form.WriteEEPROMCmdBtn.click();
-    EXPECT_EQ(FrameCount(h.controller, link::kWriteEepromCommand), 1u);
-    EXPECT_EQ(FrameCount(h.controller, link::kReadEepromCommand), 0u);
+    EXPECT_EQ(FrameCount(h.controller, reader::kWriteEepromCommand), 1u);
+    EXPECT_EQ(FrameCount(h.controller, reader::kReadEepromCommand), 0u);
     EXPECT_EQ(h.form.StatusBar.status(), reader::kWriteEepromOk);
 }
 
-bool KeyboardRestoredAtTheEnd(const link::SimulatedController& controller) {
+bool KeyboardRestoredAtTheEnd(const emulator::SimulatedController& controller) {
     const auto written = controller.writtenBytes();
     return written.size() >= 3 &&
            std::equal(written.end() - 3, written.end(),
-                      std::vector<link::PortByte>{
+                      std::vector<emulator::PortByte>{
                           {link::kDataPort, 0xFF}, {link::kDataPort, 0xED}, {link::kDataPort, 0x02}}
                           .begin());
 }
@@ -396,7 +396,7 @@ TEST_F(SetupWindowTest, CloseRestoresTheKeyboardAndClosesTheDriver) {
     EXPECT_TRUE(h.window.ended());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(KeyboardRestoredAtTheEnd(h.controller));
-    EXPECT_EQ(h.controller.transcript().back().op, link::DriverOp::kClose);
+    EXPECT_EQ(h.controller.transcript().back().op, emulator::DriverOp::kClose);
 
     h.window.requestClose();
     EXPECT_EQ(ended, 1) << "a window ends once";
@@ -416,7 +416,7 @@ TEST_F(SetupWindowTest, CloseDuringATransferWaitsForTheHandBack) {
     EXPECT_TRUE(h.controller.mousePortEnabled());
     EXPECT_EQ(h.controller.commandByte(), link::kRestoredCommandByte);
     EXPECT_TRUE(KeyboardRestoredAtTheEnd(h.controller));
-    EXPECT_EQ(h.controller.transcript().back().op, link::DriverOp::kClose);
+    EXPECT_EQ(h.controller.transcript().back().op, emulator::DriverOp::kClose);
 }
 
 }  // namespace

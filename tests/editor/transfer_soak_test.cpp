@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "editor/setup_window.hpp"
+#include "emulator/fault_injecting_port_driver.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "image/default_image.hpp"
-#include "link/fault_injecting_port_driver.hpp"
-#include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "reader/reader_messages.hpp"
 #include "support/transfer_endings.hpp"
@@ -21,16 +21,16 @@
 namespace talverk::editor {
 namespace {
 
+using emulator::PortFault;
 using fakes::EepromOf;
-using link::PortFault;
 
 constexpr std::uint32_t kRuns = 1000;
 
 // Each kind of fault is off or strikes at one of a few rates, all picked by the seed.
-link::PortFaultRates RatesFor(std::uint32_t seed) {
+emulator::PortFaultRates RatesFor(std::uint32_t seed) {
     std::minstd_rand pick(seed);  // not the driver's own engine: the two streams stay apart
     constexpr std::array<double, 5> kLevels{0.0, 0.0, 0.001, 0.01, 0.05};
-    link::PortFaultRates rates;
+    emulator::PortFaultRates rates;
     for (double& chance : rates.chance) {
         chance = kLevels[std::uniform_int_distribution<std::size_t>(0, kLevels.size() - 1)(pick)];
     }
@@ -45,8 +45,8 @@ struct FaultySession {
     }
 
     link::VirtualClockPump pump;
-    link::SimulatedController controller;
-    link::FaultInjectingPortDriver driver;
+    emulator::SimulatedController controller;
+    emulator::FaultInjectingPortDriver driver;
     fakes::ScriptedFileChooser files;
     fakes::RecordingMessageBox messages;
     SetupWindow window{driver, pump, files, messages};
@@ -72,9 +72,9 @@ void RunTransfer(FaultySession& s, form::CommandButton& button, std::string_view
 
     const auto struck = [&s, faultsBefore](PortFault kind) {
         const auto& injected = s.driver.injected();
-        return std::any_of(injected.begin() + static_cast<std::ptrdiff_t>(faultsBefore),
-                           injected.end(),
-                           [kind](const link::InjectedFault& fault) { return fault.kind == kind; });
+        return std::any_of(
+            injected.begin() + static_cast<std::ptrdiff_t>(faultsBefore), injected.end(),
+            [kind](const emulator::InjectedFault& fault) { return fault.kind == kind; });
     };
     // Flipped bits can forge any answer, an acknowledgement too.
     if (status == succeeded && !struck(PortFault::kFlipBits)) {

@@ -15,6 +15,7 @@
 #include "editor/settings_editor.hpp"
 #include "editor/setup_window.hpp"
 #include "editor/string_editing.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "form/fill_control_lists.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
@@ -22,7 +23,6 @@
 #include "keys/key_sequences.hpp"
 #include "keys/sequence_capture.hpp"
 #include "keys/single_key_fields.hpp"
-#include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 
 namespace talverk::editor::fakes {
@@ -95,17 +95,13 @@ class RecordingMessageBox final : public MessageBox {
     void showMessage(std::string_view text) override { shown.emplace_back(text); }
 };
 
-inline link::SimulatedReader::Eeprom EepromOf(const image::ConfigImage& image) {
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(image.begin(), eeprom.size(), eeprom.begin());
-    return eeprom;
-}
+using emulator::EepromOf;
 
 // The whole window on the virtual clock with the simulated reader on the keyboard line, started
 // up; a technician's session is clicks and keys on `form`, files through `files`.
 struct SessionHarness {
     explicit SessionHarness(const image::ConfigImage& inReader = image::FactoryImage(),
-                            link::SimulatedFaults faults = {})
+                            emulator::SimulatedFaults faults = {})
         : controller(EepromOf(inReader)) {
         controller.setFaults(std::move(faults));
         window.StartUp();
@@ -121,7 +117,7 @@ struct SessionHarness {
     }
 
     link::VirtualClockPump pump;
-    link::SimulatedController controller;
+    emulator::SimulatedController controller;
     ScriptedFileChooser files;
     RecordingMessageBox messages;
     SetupWindow window{controller, pump, files, messages};

@@ -19,60 +19,22 @@
 
 #include "image/default_image.hpp"
 #include "image/layout.hpp"
+#include "support/byte_files.hpp"
 
 namespace talverk::image {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 std::string Reason(int error) {
     return std::generic_category().message(error);
 }
 
-Bytes Counting(std::size_t size) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(i * 3 + 1);
-    }
-    return bytes;
-}
-
-void WriteBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class SettingsFileTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "talverk-image-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr) << Reason(errno);
-        dir_ = name;
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            names.insert(entry.path().filename().string());
-        }
-        return names;
-    }
-
-    fs::path dir_;
-};
+using testing_support::Bytes;
+using testing_support::Counting;
+using testing_support::ReadBytes;
+using testing_support::WriteBytes;
+using SettingsFileTest = testing_support::ScratchFolderTest;
 
 struct SizeCase {
     std::size_t size;
@@ -173,88 +135,6 @@ TEST_F(SettingsFileTest, SaveAndLoadCarryEveryByteIncludingTheReservedTail) {
     EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + kImageSize, image.begin()));
     EXPECT_EQ(loaded[kSpareIndex], 0);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
-}
-
-TEST_F(SettingsFileTest, SaveReplacesALongerFileAndKeepsItsMode) {
-    const fs::path path = dir_ / "reader.bin";
-    WriteBytes(path, Counting(300));
-    ::chmod(path.c_str(), 0640);
-
-    ASSERT_EQ(WriteSettingsFile(path, FactoryImage()), std::nullopt);
-
-    EXPECT_EQ(ReadSettingsFile(path).outcome, ReadOutcome::kOk);
-    struct stat status {};
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(Entries(), std::set<std::string>{"reader.bin"});
-}
-
-TEST_F(SettingsFileTest, NewFileGetsPermissionsFromTheUmask) {
-    const mode_t saved = ::umask(022);
-    const auto error = WriteSettingsFile(dir_ / "new.bin", FactoryImage());
-    ::umask(saved);
-
-    ASSERT_EQ(error, std::nullopt);
-    struct stat status {};
-    ASSERT_EQ(::stat((dir_ / "new.bin").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
-}
-
-TEST_F(SettingsFileTest, SaveThroughALinkUpdatesItsTargetAndKeepsTheLink) {
-    WriteBytes(dir_ / "real.bin", Counting(300));
-    fs::create_symlink("real.bin", dir_ / "link.bin");
-
-    ASSERT_EQ(WriteSettingsFile(dir_ / "link.bin", FactoryImage()), std::nullopt);
-
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
-    EXPECT_EQ(fs::file_size(dir_ / "real.bin"), 128u);
-}
-
-TEST_F(SettingsFileTest, FailedSaveReportsWhyAndLeavesEverythingAsItWas) {
-    fs::create_directory(dir_ / "folder");
-    WriteBytes(dir_ / "folder" / "inside.bin", Counting(5));
-    WriteBytes(dir_ / "plain", Counting(7));
-    const struct {
-        fs::path path;
-        int error;
-    } cases[] = {
-        {dir_ / "folder", EISDIR},
-        {dir_ / "missing" / "reader.bin", ENOENT},
-        {dir_ / "plain" / "reader.bin", ENOTDIR},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::set<std::string> before = Entries();
-
-        EXPECT_EQ(WriteSettingsFile(c.path, FactoryImage()), Reason(c.error));
-
-        EXPECT_EQ(Entries(), before);
-        EXPECT_EQ(ReadBytes(dir_ / "folder" / "inside.bin"), Counting(5));
-        EXPECT_EQ(ReadBytes(dir_ / "plain"), Counting(7));
-    }
-}
-
-TEST_F(SettingsFileTest, ProtectedFileOrFolderKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes through any permission";
-    }
-    const fs::path folder = dir_ / "folder";
-    fs::create_directory(folder);
-    const fs::path readOnlyFile = dir_ / "readonly.bin";
-    const fs::path inReadOnlyFolder = folder / "reader.bin";
-    WriteBytes(readOnlyFile, Counting(300));
-    WriteBytes(inReadOnlyFolder, Counting(300));
-    ::chmod(readOnlyFile.c_str(), 0444);
-    ::chmod(folder.c_str(), 0555);
-
-    EXPECT_EQ(WriteSettingsFile(readOnlyFile, FactoryImage()), Reason(EACCES));
-    EXPECT_EQ(WriteSettingsFile(inReadOnlyFolder, FactoryImage()), Reason(EACCES));
-
-    ::chmod(folder.c_str(), 0755);
-    EXPECT_EQ(ReadBytes(readOnlyFile), Counting(300));
-    EXPECT_EQ(ReadBytes(inReadOnlyFolder), Counting(300));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "readonly.bin"}));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "emulator/simulated_controller.hpp"
+#include "emulator/simulated_frames.hpp"
 #include "link/link_timers.hpp"
 #include "link/recording_status_panels.hpp"
-#include "link/simulated_controller.hpp"
-#include "link/simulated_frames.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "support/named_rows.hpp"
 
@@ -21,11 +21,13 @@ using ::testing::IsEmpty;
 using testing_support::PrintTo;
 
 struct Shutdown {
-    explicit Shutdown(SimulatedFaults faults = {}) { controller.setFaults(std::move(faults)); }
+    explicit Shutdown(emulator::SimulatedFaults faults = {}) {
+        controller.setFaults(std::move(faults));
+    }
 
     VirtualClockPump pump;
     LinkTimers timers{pump};
-    SimulatedController controller{Descending()};
+    emulator::SimulatedController controller{emulator::Descending()};
     fakes::RecordingStatusPanels panels;
     PortAccess ports{controller, pump, timers, panels};
 };
@@ -36,9 +38,10 @@ TEST(PcKeyboardRestoreTest, ResetsTheKeyboardWithTheControllerTaken) {
     EXPECT_TRUE(RestorePcKeyboard(s.ports));
 
     EXPECT_THAT(s.controller.writtenBytes(),
-                ElementsAre(PortByte{0x60, 0xFF}, PortByte{0x60, 0xED}, PortByte{0x60, 0x02}));
-    EXPECT_EQ(s.controller.transcript()[1].op, DriverOp::kBeginExclusive);
-    EXPECT_EQ(s.controller.transcript().back().op, DriverOp::kEndExclusive);
+                ElementsAre(emulator::PortByte{0x60, 0xFF}, emulator::PortByte{0x60, 0xED},
+                            emulator::PortByte{0x60, 0x02}));
+    EXPECT_EQ(s.controller.transcript()[1].op, emulator::DriverOp::kBeginExclusive);
+    EXPECT_EQ(s.controller.transcript().back().op, emulator::DriverOp::kEndExclusive);
     EXPECT_THAT(s.panels.keyboard, ElementsAre("Enable")) << "the self-test byte reached us";
     EXPECT_THAT(s.controller.operatingSystemBytes(), IsEmpty());
     EXPECT_THAT(s.panels.status, IsEmpty());
@@ -46,7 +49,7 @@ TEST(PcKeyboardRestoreTest, ResetsTheKeyboardWithTheControllerTaken) {
 
 struct RefusalRow {
     std::string name;
-    SimulatedFaults faults;
+    emulator::SimulatedFaults faults;
 };
 
 class PcKeyboardRestoreRefusalTest : public ::testing::TestWithParam<RefusalRow> {};

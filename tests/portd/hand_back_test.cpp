@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "cli/cli_app.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
-#include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "portd/in_process_helper.hpp"
 #include "support/named_rows.hpp"
@@ -63,12 +63,6 @@ struct KillRow {
     Kill kill;
 };
 
-link::SimulatedReader::Eeprom Eeprom(const image::ConfigImage& image) {
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(image.begin(), eeprom.size(), eeprom.begin());
-    return eeprom;
-}
-
 // The factory settings with another track order.
 image::ConfigImage Edited() {
     image::ConfigImage image = image::FactoryImage();
@@ -89,7 +83,7 @@ class KillPointTest : public ::testing::TestWithParam<KillRow> {
     void TearDown() override { fs::remove_all(dir_); }
 
     // The exit code; the output in `output_`. Every helper started is made by `start`.
-    int Cli(Transfer transfer, link::HelperStarter start) {
+    int Cli(Transfer transfer, ports::HelperStarter start) {
         link::VirtualClockPump pump;
         cli::TransferPlatform platform{.pump = &pump};
         platform.portHelper.start = std::move(start);
@@ -106,7 +100,7 @@ class KillPointTest : public ::testing::TestWithParam<KillRow> {
 
     // Every request of the transfer when nothing goes wrong.
     std::vector<std::string> Requests(Transfer transfer) {
-        link::SimulatedController controller(Eeprom(image::FactoryImage()));
+        emulator::SimulatedController controller(image::FactoryImage());
         std::vector<std::string> requests;
         EXPECT_EQ(
             Cli(transfer, [&] { return std::make_unique<InProcessHelper>(controller, &requests); }),
@@ -145,7 +139,7 @@ TEST_P(KillPointTest, ReaderAndKeyboardEndHandedBack) {
     const std::vector<std::string>& made = requests[row.transfer];
     const std::size_t before = Before(made, row.point);
     ASSERT_LT(before, made.size()) << "the transfers go on past the point";
-    link::SimulatedController controller(Eeprom(image::FactoryImage()));
+    emulator::SimulatedController controller(image::FactoryImage());
 
     int exit = cli::kExitOk;
     switch (row.kill) {
@@ -190,8 +184,9 @@ TEST_P(KillPointTest, ReaderAndKeyboardEndHandedBack) {
     EXPECT_TRUE(testing_support::EndsWithHandBack(controller.writtenBytes()))
         << "the keyboard reset and its lights come last";
     EXPECT_FALSE(controller.exclusive()) << "the operating system has its ports back";
-    const link::SimulatedReader::Eeprom eeprom = controller.reader().eeprom();
-    EXPECT_TRUE(eeprom == Eeprom(image::FactoryImage()) || eeprom == Eeprom(Edited()))
+    const emulator::SimulatedReader::Eeprom eeprom = controller.reader().eeprom();
+    EXPECT_TRUE(eeprom == emulator::EepromOf(image::FactoryImage()) ||
+                eeprom == emulator::EepromOf(Edited()))
         << "a write frame is taken whole or not at all";
     if (row.transfer == Transfer::kRead && row.kill != Kill::kClient) {
         EXPECT_EQ(fs::exists(dir_ / "out.bin"), exit == cli::kExitOk)

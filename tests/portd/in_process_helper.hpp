@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-#include "link/helper_connection.hpp"
-#include "link/simulated_controller.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "portd/port_service.hpp"
+#include "ports/helper_connection.hpp"
 
 namespace talverk::portd::fakes {
 
 // A port helper in this process, as talverk-portd --simulated is one in its own: a PortService with
 // a clock of its own, over a simulated controller that outlives it, so a helper that dies and a
 // fresh one can share the controller, as they share a PC's.
-class InProcessHelper final : public link::HelperConnection {
+class InProcessHelper final : public ports::HelperConnection {
   public:
     // What happens at the request counted `at` (from 0).
     enum class Fate {
@@ -33,7 +33,7 @@ class InProcessHelper final : public link::HelperConnection {
         kGroupTerminated,
     };
 
-    InProcessHelper(link::SimulatedController& controller,
+    InProcessHelper(emulator::SimulatedController& controller,
                     std::vector<std::string>* requests = nullptr, Fate fate = Fate::kServes,
                     std::size_t at = 0)
         : service_(controller, pump_), requests_(requests), fate_(fate), at_(at) {}

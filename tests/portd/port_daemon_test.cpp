@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "image/default_image.hpp"
-#include "link/helper_port_driver.hpp"
-#include "link/line_reader.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/recording_status_panels.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "ports/helper_port_driver.hpp"
+#include "ports/line_reader.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
@@ -44,13 +44,15 @@ using testing_support::ReadAll;
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHelper = TALVERK_PORTD_PATH;
+constexpr const char* kHelper = TALVERK_PORTD_SIM_PATH;
+constexpr const char* kInstalledHelper = TALVERK_PORTD_PATH;
 
-// The built helper as its client sees it: requests on its input, responses on its output. Always
-// started with --simulated, or with arguments it refuses, so no test reaches this machine's ports.
+// A built helper as its client sees it: requests on its input, responses on its output. Always
+// talverk-portd-sim, or talverk-portd with arguments it refuses, so no test reaches this machine's
+// ports.
 class Helper {
   public:
-    explicit Helper(std::vector<std::string> args = {"--simulated"}) {
+    explicit Helper(std::vector<std::string> args = {}, const char* program = kHelper) {
         int ends[2];
         int errors[2];
         EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
@@ -60,13 +62,13 @@ class Helper {
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
-        args.insert(args.begin(), kHelper);
+        args.insert(args.begin(), program);
         std::vector<char*> argv;
         for (std::string& arg : args) {
             argv.push_back(arg.data());
         }
         argv.push_back(nullptr);
-        EXPECT_EQ(::posix_spawn(&pid_, kHelper, &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(::posix_spawn(&pid_, program, &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         ::close(ends[1]);
         ::close(errors[1]);
@@ -112,17 +114,17 @@ class Helper {
     int client_ = -1;
     int errors_ = -1;
     int status_ = 0;
-    std::optional<link::LineReader> responses_;
+    std::optional<ports::LineReader> responses_;
 };
 
 // A client of a port helper: a transfer through a HelperPortDriver, on the virtual clock.
 struct HelperClient {
-    explicit HelperClient(link::HelperLaunch launch) : driver(std::move(launch)) {}
+    explicit HelperClient(ports::HelperLaunch launch) : driver(std::move(launch)) {}
 
     link::VirtualClockPump pump;
     link::LinkTimers timers{pump};
     link::fakes::RecordingStatusPanels panels;
-    link::HelperPortDriver driver;
+    ports::HelperPortDriver driver;
     link::PortAccess ports{driver, pump, timers, panels};
     image::ConfigImage image{};
     reader::NoControls window;
@@ -132,18 +134,27 @@ struct HelperClient {
 const std::string kHandedBack =
     "talverk-portd: the client went away with the keyboard taken; handed it back\n";
 
-TEST(PortDaemonTest, TakesNoPathAndNoOtherOption) {
+TEST(PortDaemonTest, TakesNoPathAndNoOption) {
+    const std::string installedUsage =
+        "usage: talverk-portd\n"
+        "Started by talverk-setup and talverk-cli; speaks to them on its standard input and "
+        "output.\n";
+    const std::string simulatedUsage =
+        "usage: talverk-portd-sim\n"
+        "Stands in for talverk-portd with a simulated reader, for tests and measurements; speaks "
+        "on its standard input and output.\n";
     for (const std::vector<std::string>& args : {std::vector<std::string>{"/dev/port"},
+                                                 {"--simulated"},
                                                  {"--simulated", "/tmp/eeprom.bin"},
                                                  {"--device=/tmp/port"},
                                                  {"--simulated-eeprom", "/tmp/eeprom.bin"}}) {
         SCOPED_TRACE(args.front());
-        Helper helper(args);
-        EXPECT_EQ(helper.end(), kExitUsage);
-        EXPECT_EQ(helper.errors(),
-                  "usage: talverk-portd [--simulated]\n"
-                  "Started by talverk-setup and talverk-cli; speaks to them on "
-                  "its standard input and output.\n");
+        Helper installed(args, kInstalledHelper);
+        EXPECT_EQ(installed.end(), kExitUsage);
+        EXPECT_EQ(installed.errors(), installedUsage);
+        Helper simulated(args);
+        EXPECT_EQ(simulated.end(), kExitUsage);
+        EXPECT_EQ(simulated.errors(), simulatedUsage);
     }
 }
 

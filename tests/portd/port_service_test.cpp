@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "emulator/simulated_controller.hpp"
+#include "emulator/simulated_frames.hpp"
 #include "image/default_image.hpp"
-#include "link/hardware_port_driver.hpp"
-#include "link/simulated_controller.hpp"
-#include "link/simulated_frames.hpp"
-#include "link/sysfs_tree.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "ports/hardware_port_driver.hpp"
+#include "ports/sysfs_tree.hpp"
 #include "support/named_rows.hpp"
 #include "support/transfer_endings.hpp"
 
@@ -25,7 +25,7 @@ namespace talverk::portd {
 namespace {
 
 namespace fs = std::filesystem;
-using link::PortByte;
+using emulator::PortByte;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -36,7 +36,7 @@ using testing_support::PrintTo;
 
 struct SimulatedService {
     link::VirtualClockPump pump;
-    link::SimulatedController controller{link::Descending()};
+    emulator::SimulatedController controller{emulator::Descending()};
     PortService service{controller, pump};
 
     void Run(const std::vector<std::string>& lines) {
@@ -75,7 +75,7 @@ TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
 }
 
 // The bytes on the data port, as they go to the reader.
-std::vector<PortByte> ToReader(const link::Bytes& bytes) {
+std::vector<PortByte> ToReader(const emulator::Bytes& bytes) {
     std::vector<PortByte> line;
     for (const std::uint8_t byte : bytes) {
         line.emplace_back(0x60, byte);
@@ -95,7 +95,7 @@ std::vector<std::string> Then(std::vector<std::string> first,
 }
 
 // The requests that write `bytes` to the reader.
-std::vector<std::string> Writes(const link::Bytes& bytes) {
+std::vector<std::string> Writes(const emulator::Bytes& bytes) {
     std::vector<std::string> requests;
     for (const std::uint8_t byte : bytes) {
         char line[16];
@@ -107,13 +107,13 @@ std::vector<std::string> Writes(const link::Bytes& bytes) {
 
 const std::vector<PortByte> kControllerBack(testing_support::kHandBack.begin(),
                                             testing_support::kHandBack.end());
-const std::vector<PortByte> kReaderReset = Then(ToReader(link::kResetFrame), kControllerBack);
+const std::vector<PortByte> kReaderReset = Then(ToReader(emulator::kResetFrame), kControllerBack);
 
 // A transfer's opening, up to the command byte for the transfer.
 const std::vector<std::string> kLineTaken = {"open",        "begin",       "write 64 A7",
                                              "write 60 C3", "write 60 C3", "write 60 C7",
                                              "write 64 60", "write 60 24"};
-const link::Bytes kWriteFrame = link::WriteFrame(link::SimulatedReader::Eeprom{});
+const emulator::Bytes kWriteFrame = emulator::WriteFrame(emulator::SimulatedReader::Eeprom{});
 
 TEST(PortServiceTest, RefusesWhatNoTransferAsks) {
     const std::string kCommands = "is not served; only 20, 60, A7 and A8";
@@ -187,7 +187,7 @@ TEST_P(PortServiceHandBackTest, HandsBackWhatTheClientLeftTaken) {
                 ElementsAreArray(GetParam().handBack));
     EXPECT_FALSE(s.controller.reader().inSettingMode());
     EXPECT_TRUE(s.controller.reader().keyboardEnabled());
-    EXPECT_EQ(s.controller.reader().eeprom(), link::Descending()) << "no frame was taken";
+    EXPECT_EQ(s.controller.reader().eeprom(), emulator::Descending()) << "no frame was taken";
     if (!GetParam().handBack.empty()) {
         EXPECT_EQ(s.controller.commandByte(), 0x67);
         EXPECT_TRUE(s.controller.mousePortEnabled());
@@ -195,7 +195,7 @@ TEST_P(PortServiceHandBackTest, HandsBackWhatTheClientLeftTaken) {
         EXPECT_THAT(s.controller.operatingSystemBytes(), IsEmpty()) << "done under exclusive use";
     }
     EXPECT_FALSE(s.controller.exclusive());
-    EXPECT_EQ(s.controller.transcript().back().op, link::DriverOp::kClose);
+    EXPECT_EQ(s.controller.transcript().back().op, emulator::DriverOp::kClose);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,10 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeftRow{"ClosedInSettingMode", Then(kLineTaken, {"close"}), kReaderReset},
         // The write frame is finished with zeros and a check byte that cannot match (the right one
         // would be 0x81), so the reader throws it away before it is reset.
-        LeftRow{
-            "InTheWriteFrame",
-            Then(kLineTaken, Writes(link::Bytes(kWriteFrame.begin(), kWriteFrame.begin() + 40))),
-            Then(ToReader(link::Bytes(92, 0x00)), kReaderReset)},
+        LeftRow{"InTheWriteFrame",
+                Then(kLineTaken,
+                     Writes(emulator::Bytes(kWriteFrame.begin(), kWriteFrame.begin() + 40))),
+                Then(ToReader(emulator::Bytes(92, 0x00)), kReaderReset)},
         LeftRow{"BeforeTheResetFramesCheckByte",
                 Then(kLineTaken, Writes({0xC2, 0x10, 0x02, 0x5A, 0xA5})),
                 Then(ToReader({0x00}), kReaderReset)},
@@ -225,11 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"open", "begin", "write 64 A7", "write 60 C3", "write 64 60"},
                 Then({{0x64, 0xA7}}, kReaderReset)},
         LeftRow{"LightsWithoutTheirMask",
-                Then(Then(kLineTaken, Writes(link::kResetFrame)),
+                Then(Then(kLineTaken, Writes(emulator::kResetFrame)),
                      {"write 64 60", "write 60 67", "write 64 A8", "write 60 FF", "write 60 ED"}),
                 Then(ToReader({0x00}), kControllerBack)},
         LeftRow{"CommandByteRestored",
-                Then(Then(kLineTaken, Writes(link::kResetFrame)),
+                Then(Then(kLineTaken, Writes(emulator::kResetFrame)),
                      {"write 64 60", "write 60 67", "end"}),
                 {}},
         LeftRow{"Done", {"open", "begin", "write 64 A7", "end", "close"}, {}},
@@ -252,7 +252,7 @@ class HardwareServiceTest : public ::testing::Test {
         fs::remove_all(folder_);
     }
 
-    link::HardwarePaths Paths() const {
+    ports::HardwarePaths Paths() const {
         return {folder_ / "port", folder_ / "lockdown", sysfs_->root()};
     }
 
@@ -262,13 +262,14 @@ class HardwareServiceTest : public ::testing::Test {
     }
 
     fs::path folder_;
-    std::optional<link::fakes::SysfsTree> sysfs_;
+    std::optional<ports::fakes::SysfsTree> sysfs_;
     link::VirtualClockPump pump_;
 };
 
 TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
     {
-        link::HardwarePortDriver driver({folder_ / "absent", folder_ / "lockdown", sysfs_->root()});
+        ports::HardwarePortDriver driver(
+            {folder_ / "absent", folder_ / "lockdown", sysfs_->root()});
         PortService service(driver, pump_);
         EXPECT_EQ(service.handle("open"),
                   "fail Cannot reach the keyboard controller: " + (folder_ / "absent").string() +
@@ -279,14 +280,14 @@ TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
         std::string port = Port();
         port[0x64] = static_cast<char>(0xFF);
         std::ofstream(folder_ / "port", std::ios::binary) << port;
-        link::HardwarePortDriver driver(Paths());
+        ports::HardwarePortDriver driver(Paths());
         PortService service(driver, pump_);
         EXPECT_THAT(service.handle("open"), HasSubstr("(the status reads 0xFF)"));
     }
     {
         std::ofstream(folder_ / "port", std::ios::binary) << std::string(0x70, '\0');
         sysfs_->refuseDrvctl("serio0");
-        link::HardwarePortDriver driver(Paths());
+        ports::HardwarePortDriver driver(Paths());
         PortService service(driver, pump_);
         EXPECT_EQ(service.handle("open"), "ok");
         EXPECT_THAT(service.handle("begin"),
@@ -296,7 +297,7 @@ TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
 }
 
 TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
-    link::HardwarePortDriver driver(Paths());
+    ports::HardwarePortDriver driver(Paths());
     PortService service(driver, pump_);
     for (const char* request : {"open", "begin", "write 64 60", "write 60 24"}) {
         ASSERT_EQ(service.handle(request), "ok");
@@ -314,7 +315,7 @@ TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
 TEST_F(HardwareServiceTest, FreshHelperGivesTheKernelThePortsADeadOneLeft) {
     // As a helper that died mid-transfer leaves the mouse port: unbound, in manual mode.
     sysfs_->addPort("serio1", "", "manual");
-    link::HardwarePortDriver driver(Paths());
+    ports::HardwarePortDriver driver(Paths());
     PortService service(driver, pump_);
 
     for (const char* request : {"open", "sent 60 C3", "handback"}) {

@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "link/hardware_port_driver.hpp"
-#include "link/simulated_frames.hpp"
-#include "link/sysfs_tree.hpp"
+#include "emulator/simulated_frames.hpp"
+#include "ports/hardware_port_driver.hpp"
+#include "ports/sysfs_tree.hpp"
 #include "reader/reader_harness.hpp"
 
 namespace talverk::reader {
 namespace {
 
 using namespace std::chrono_literals;
+using emulator::Bytes;
+using emulator::DriverCall;
+using emulator::DriverOp;
+using emulator::PortByte;
 using fakes::EditedImage;
 using fakes::EepromOf;
 using fakes::ReaderHarness;
 using fakes::Transfer;
-using link::Bytes;
-using link::DriverCall;
-using link::DriverOp;
-using link::PortByte;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -58,7 +58,7 @@ std::vector<PortByte> CleanTransfer(const Bytes& frame) {
     append({ToCommand(0xA7), ToCommand(0x20), ToCommand(0x60)});
     append(ToData({0x24}));
     append(ToData(frame));
-    append(ToData(link::kResetFrame));
+    append(ToData(emulator::kResetFrame));
     append({ToCommand(0x60)});
     append(ToData({0x67}));
     append({ToCommand(0xA8)});
@@ -83,7 +83,8 @@ TEST(EepromTransferTest, ReadPutsTheRequestOnTheWireAndTakesTheEeprom) {
 
     EXPECT_TRUE(h.transfer.ReadFromEeprom().succeeded);
 
-    EXPECT_THAT(h.controller.writtenBytes(), ElementsAreArray(CleanTransfer(link::kReadRequest)));
+    EXPECT_THAT(h.controller.writtenBytes(),
+                ElementsAreArray(CleanTransfer(emulator::kReadRequest)));
     EXPECT_EQ(h.image, expected) << "the spare element is not the reader's";
     EXPECT_EQ(h.controller.reader().eeprom(), EepromOf(EditedImage()));
     EXPECT_THAT(h.window.calls, ElementsAre("DisableAllBtn", "ShowConfigImage", "EnableAllBtn"));
@@ -114,7 +115,7 @@ TEST(EepromTransferTest, WriteSendsThePreparedImageWithAFreshChecksum) {
     EXPECT_TRUE(h.transfer.WriteToEeprom().succeeded);
 
     EXPECT_THAT(h.controller.writtenBytes(),
-                ElementsAreArray(CleanTransfer(link::WriteFrame(EepromOf(expected)))));
+                ElementsAreArray(CleanTransfer(emulator::WriteFrame(EepromOf(expected)))));
     EXPECT_EQ(h.controller.reader().eeprom(), EepromOf(expected));
     EXPECT_EQ(h.image, expected);
     EXPECT_THAT(h.window.calls, ElementsAre("PreWriteConsistency", "ControlsToImage",
@@ -124,7 +125,7 @@ TEST(EepromTransferTest, WriteSendsThePreparedImageWithAFreshChecksum) {
 struct FaultCase {
     std::string name;
     Transfer transfer;
-    link::SimulatedFaults faults;
+    emulator::SimulatedFaults faults;
     // Status panel texts in order, a text repeated at once shown once.
     std::vector<std::string> status;
     std::string keyboard;  // the panel's final text
@@ -161,7 +162,7 @@ TEST_P(TransferFaultTest, EndsWithPanelsButtonsAndControllerAsExpected) {
     if (row.arrange) {
         row.arrange(h);
     }
-    const link::SimulatedReader::Eeprom before = h.controller.reader().eeprom();
+    const emulator::SimulatedReader::Eeprom before = h.controller.reader().eeprom();
 
     const TransferOutcome outcome = fakes::Run(h, row.transfer);
 
@@ -207,8 +208,8 @@ const std::string kReceiving = "Receiving....";
 const std::string kResetFail = "Reader reset fail";
 const std::string kLineError = "Disable keyboard and mouse error";
 
-link::SimulatedFaults Faults(std::function<void(link::SimulatedFaults&)> set) {
-    link::SimulatedFaults faults;
+emulator::SimulatedFaults Faults(std::function<void(emulator::SimulatedFaults&)> set) {
+    emulator::SimulatedFaults faults;
     set(faults);
     return faults;
 }
@@ -272,18 +273,19 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             true,
             128},
-        FaultCase{"WrongCheckByteAndChecksum",
-                  Transfer::kRead,
-                  Faults([](auto& f) { f.corruptReplyCheck = true; }),
-                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "LRC error",
-                   "Read EEPROM error", "EEPROM data error"},
-                  "Enable",
-                  "Enable",
-                  true,
-                  true,
-                  128,
-                  false,
-                  [](ReaderHarness& h) { h.controller.reader().setEeprom(link::Descending()); }},
+        FaultCase{
+            "WrongCheckByteAndChecksum",
+            Transfer::kRead,
+            Faults([](auto& f) { f.corruptReplyCheck = true; }),
+            {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "LRC error", "Read EEPROM error",
+             "EEPROM data error"},
+            "Enable",
+            "Enable",
+            true,
+            true,
+            128,
+            false,
+            [](ReaderHarness& h) { h.controller.reader().setEeprom(emulator::Descending()); }},
         FaultCase{"ShortReplyFrame",
                   Transfer::kRead,
                   Faults([](auto& f) { f.replyLength = 0x40; }),
@@ -326,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                   128},
         FaultCase{"FailingReads",
                   Transfer::kRead,
-                  Faults([](auto& f) { f.failingReads = {link::CallFault{}}; }),
+                  Faults([](auto& f) { f.failingReads = {emulator::CallFault{}}; }),
                   {kEmpty, kSettingModeFailed, kResetFail, kLineError},
                   "Disable",
                   "Enable",
@@ -335,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "FailingWrites",
             Transfer::kRead,
-            Faults([](auto& f) { f.failingWrites = {link::CallFault{}}; }),
+            Faults([](auto& f) { f.failingWrites = {emulator::CallFault{}}; }),
             {kEmpty, kProgramError, kSettingModeFailed, kProgramError, kLineError, kProgramError},
             "Disable",
             "",
@@ -364,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Transfer::kRead,
                   Faults(
                       [](auto& f) {
-                          f.lostReplies = {{link::ReaderRequest::kSettingMode, {}, 1, 1}};
+                          f.lostReplies = {{emulator::ReaderRequest::kSettingMode, {}, 1, 1}};
                       }),
                   {kEmpty, kSettingModeFailed, kResponseOk, kReceiving, "Read EEPROM OK"},
                   "Enable",
@@ -372,15 +374,16 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   true,
                   128},
-        FaultCase{"ResetUnanswered",
-                  Transfer::kRead,
-                  Faults([](auto& f) { f.lostReplies = {{link::ReaderRequest::kResetReader}}; }),
-                  {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK", kResetFail},
-                  "Enable",
-                  "Enable",
-                  true,
-                  true,
-                  128},
+        FaultCase{
+            "ResetUnanswered",
+            Transfer::kRead,
+            Faults([](auto& f) { f.lostReplies = {{emulator::ReaderRequest::kResetReader}}; }),
+            {kEmpty, kSettingModeOk, kResponseOk, kReceiving, "Read EEPROM OK", kResetFail},
+            "Enable",
+            "Enable",
+            true,
+            true,
+            128},
         // Taking the line hands back what it took: command byte, keyboard, mouse port.
         FaultCase{"MousePortCannotBeDisabled",
                   Transfer::kRead,
@@ -430,7 +433,7 @@ class WithoutExclusiveUse final : public link::PortDriver {
 TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
     link::VirtualClockPump pump;
     link::LinkTimers timers{pump};
-    link::SimulatedController controller{EepromOf(EditedImage())};
+    emulator::SimulatedController controller{EepromOf(EditedImage())};
     WithoutExclusiveUse driver(controller);
     link::fakes::RecordingStatusPanels panels;
     link::PortAccess ports{driver, pump, timers, panels};
@@ -458,11 +461,11 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
     // A plain file for the port device: nothing answers, so the transfer fails.
     std::ofstream(folder / "port", std::ios::binary) << std::string(0x70, '\0');
     {
-        link::fakes::SysfsTree sysfs(folder / "sys");
+        ports::fakes::SysfsTree sysfs(folder / "sys");
         sysfs.addPort("serio0");
         sysfs.addPort("serio1", "psmouse");
         sysfs.watch(folder / "port");
-        link::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
+        ports::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
         link::VirtualClockPump pump;
         link::LinkTimers timers{pump};
         link::fakes::RecordingStatusPanels panels;

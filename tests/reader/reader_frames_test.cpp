@@ -7,19 +7,19 @@
 #include <chrono>
 #include <vector>
 
-#include "link/simulated_frames.hpp"
+#include "emulator/simulated_frames.hpp"
 #include "reader/reader_harness.hpp"
 
 namespace talverk::reader {
 namespace {
 
 using namespace std::chrono_literals;
+using emulator::Bytes;
 using fakes::ReaderHarness;
-using link::Bytes;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-Bytes SentToTheLine(const link::SimulatedController& controller) {
+Bytes SentToTheLine(const emulator::SimulatedController& controller) {
     Bytes sent;
     for (const auto& [port, byte] : controller.writtenBytes()) {
         if (port == link::kDataPort) {
@@ -83,7 +83,7 @@ TEST(ReaderFramesTest, EditDuringTheWriteFrameStaysOutOfIt) {
 }
 
 TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
-    ReaderHarness h({.failingWrites = {{link::kDataPort, link::kSettingMode, 1, 1}}});
+    ReaderHarness h({.failingWrites = {{link::kDataPort, reader::kSettingMode, 1, 1}}});
     ReaderFrames frames(h.ports, h.image);
 
     EXPECT_FALSE(frames.EnterSettingMode());
@@ -94,13 +94,14 @@ TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
 }
 
 TEST(ReaderFramesTest, ResetWhoseCheckByteIsRefusedGivesUpWithoutWaiting) {
-    ReaderHarness h({.failingWrites = {{link::kDataPort, link::kResetFrame.back(), 1, 1}}});
+    ReaderHarness h({.failingWrites = {{link::kDataPort, emulator::kResetFrame.back(), 1, 1}}});
     ReaderFrames frames(h.ports, h.image);
 
     EXPECT_FALSE(frames.ResetReader());
 
-    EXPECT_THAT(SentToTheLine(h.controller),
-                ElementsAreArray(Bytes(link::kResetFrame.begin(), link::kResetFrame.end() - 1)));
+    EXPECT_THAT(
+        SentToTheLine(h.controller),
+        ElementsAreArray(Bytes(emulator::kResetFrame.begin(), emulator::kResetFrame.end() - 1)));
     EXPECT_THAT(h.panels.status, ElementsAre("Program error."));
     EXPECT_THAT(h.panels.keyboard, ElementsAre());
     EXPECT_EQ(h.pump.now(), 6 * 5ms) << "one poll pass per byte, no pause and no reply wait";

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/recording_status_panels.hpp"
-#include "link/simulated_controller.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -30,11 +30,7 @@ inline image::ConfigImage EditedImage() {
     return edited;
 }
 
-inline link::SimulatedReader::Eeprom EepromOf(const image::ConfigImage& image) {
-    link::SimulatedReader::Eeprom eeprom{};
-    std::copy_n(image.begin(), eeprom.size(), eeprom.begin());
-    return eeprom;
-}
+using emulator::EepromOf;
 
 // Every call a transfer made of its window, in order.
 class RecordingWindow final : public TransferWindow {
@@ -57,7 +53,7 @@ class RecordingWindow final : public TransferWindow {
 // A window on the factory image, after start-up, and the reader holding the edited image, all on
 // the virtual clock. Panel records start after the driver was opened.
 struct ReaderHarness {
-    explicit ReaderHarness(link::SimulatedFaults faults = {}) {
+    explicit ReaderHarness(emulator::SimulatedFaults faults = {}) {
         controller.setFaults(std::move(faults));
         ports.OpenPortDriver();
         panels = {};
@@ -65,7 +61,7 @@ struct ReaderHarness {
 
     link::VirtualClockPump pump;
     link::LinkTimers timers{pump};
-    link::SimulatedController controller{EepromOf(EditedImage())};
+    emulator::SimulatedController controller{EepromOf(EditedImage())};
     link::fakes::RecordingStatusPanels panels;
     link::PortAccess ports{controller, pump, timers, panels};
     image::ConfigImage image = image::FactoryImage();

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "link/simulated_faults.hpp"
+#include "emulator/simulated_faults.hpp"
 #include "reader/reader_harness.hpp"
 #include "reader/reader_messages.hpp"
 
@@ -19,7 +19,7 @@ using fakes::Transfer;
 struct OutcomeCase {
     std::string name;
     Transfer transfer;
-    link::SimulatedFaults faults;
+    emulator::SimulatedFaults faults;
     TransferReach reach;
     bool succeeded;
     std::string message;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .handedBack = kAllBack},
         OutcomeCase{.name = "ResetUnconfirmedAfterARead",
                     .transfer = Transfer::kRead,
-                    .faults = {.lostReplies = {{.request = link::ReaderRequest::kResetReader}}},
+                    .faults = {.lostReplies = {{.request = emulator::ReaderRequest::kResetReader}}},
                     .reach = TransferReach::kLineTaken,
                     .succeeded = false,
                     .message = kResetFail,
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The reader holds the settings, but the transfer did not end as it should.
         OutcomeCase{.name = "ResetUnconfirmedAfterAWrite",
                     .transfer = Transfer::kWrite,
-                    .faults = {.lostReplies = {{.request = link::ReaderRequest::kResetReader}}},
+                    .faults = {.lostReplies = {{.request = emulator::ReaderRequest::kResetReader}}},
                     .reach = TransferReach::kLineTaken,
                     .succeeded = false,
                     .message = kResetFail,

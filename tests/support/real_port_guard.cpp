@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "link/hardware_port_driver.hpp"
+#include "ports/hardware_port_driver.hpp"
 
 namespace {
 
@@ -51,6 +51,6 @@ void RefuseRealPortDevice(const std::filesystem::path& device) {
     std::abort();
 }
 
-const bool kGuardInstalled = (talverk::link::SetPortDeviceGuard(&RefuseRealPortDevice), true);
+const bool kGuardInstalled = (talverk::ports::SetPortDeviceGuard(&RefuseRealPortDevice), true);
 
 }  // namespace

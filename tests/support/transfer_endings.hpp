@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/editor_messages.hpp"
+#include "emulator/simulated_controller.hpp"
 #include "link/port_access.hpp"
-#include "link/simulated_controller.hpp"
 #include "reader/reader_messages.hpp"
 
 namespace talverk::testing_support {
@@ -27,10 +27,10 @@ inline bool IsFinalStatus(std::string_view status) {
 
 // What every transfer writes last, however it went: the command byte 0x67, the mouse port on,
 // then the keyboard reset and its lights.
-inline constexpr std::array<link::PortByte, 6> kHandBack{
+inline constexpr std::array<emulator::PortByte, 6> kHandBack{
     {{0x64, 0x60}, {0x60, 0x67}, {0x64, 0xA8}, {0x60, 0xFF}, {0x60, 0xED}, {0x60, 0x02}}};
 
-inline bool EndsWithHandBack(const std::vector<link::PortByte>& written) {
+inline bool EndsWithHandBack(const std::vector<emulator::PortByte>& written) {
     return written.size() >= kHandBack.size() &&
            std::equal(kHandBack.begin(), kHandBack.end(), written.end() - kHandBack.size());
 }

@@ -1,0 +1,163 @@
+#include "ports/port_helper_protocol.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "link/controller_bytes.hpp"
+#include "link/port_driver.hpp"
+
+namespace talverk::ports {
+namespace {
+
+struct VerbName {
+    HelperVerb verb;
+    std::string_view name;
+    std::size_t operands;
+};
+
+constexpr std::array<VerbName, 9> kVerbs = {{
+    {HelperVerb::kOpen, "open", 0},
+    {HelperVerb::kClose, "close", 0},
+    {HelperVerb::kBegin, "begin", 0},
+    {HelperVerb::kEnd, "end", 0},
+    {HelperVerb::kRead, "read", 1},
+    {HelperVerb::kWrite, "write", 2},
+    {HelperVerb::kSent, "sent", 2},
+    {HelperVerb::kMaybe, "maybe", 2},
+    {HelperVerb::kHandBack, "handback", 0},
+}};
+
+// The controller commands the transfers use; the others can reset the machine or type keys.
+constexpr std::array<std::uint8_t, 4> kServedCommands = {
+    link::kReadCommandByte, link::kWriteCommandByte, link::kDisableMousePort,
+    link::kEnableMousePort};
+
+std::string Hex(unsigned value) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[(value >> 4) & 0x0F], kDigits[value & 0x0F]};
+}
+
+// The words of a line split at single spaces; an empty word marks a doubled, leading or trailing
+// space.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t space = line.find(' ', start);
+        words.push_back(line.substr(start, space - start));
+        if (space == std::string_view::npos) {
+            return words;
+        }
+        start = space + 1;
+    }
+}
+
+// Exactly two hexadecimal digits.
+std::optional<std::uint8_t> ParseByte(std::string_view text) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
+    if (text.size() != 2 || error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+ParsedRequest Refuse(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
+
+}  // namespace
+
+std::string FormatRequest(const HelperRequest& request) {
+    for (const VerbName& verb : kVerbs) {
+        if (verb.verb != request.verb) {
+            continue;
+        }
+        std::string line(verb.name);
+        if (verb.operands > 0) {
+            line += ' ' + Hex(request.port);
+        }
+        if (verb.operands > 1) {
+            line += ' ' + Hex(request.value);
+        }
+        return line;
+    }
+    return {};
+}
+
+ParsedRequest ParseRequest(std::string_view line) {
+    const std::vector<std::string_view> words = Words(line);
+    for (const VerbName& verb : kVerbs) {
+        if (words.front() != verb.name) {
+            continue;
+        }
+        if (words.size() != verb.operands + 1) {
+            return Refuse(std::string(kMalformedRequest));
+        }
+        HelperRequest request{verb.verb};
+        if (verb.operands == 0) {
+            return {request, {}};
+        }
+        const std::optional<std::uint8_t> port = ParseByte(words[1]);
+        const std::optional<std::uint8_t> value =
+            verb.operands > 1 ? ParseByte(words[2]) : std::optional<std::uint8_t>{0};
+        if (!port || !value) {
+            return Refuse(std::string(kMalformedRequest));
+        }
+        if (*port != link::kDataPort && *port != link::kStatusPort) {
+            return Refuse("port " + std::string(words[1]) + " is not served; only 60 and 64");
+        }
+        if (verb.operands > 1 && *port == link::kStatusPort &&
+            std::ranges::find(kServedCommands, *value) == kServedCommands.end()) {
+            return Refuse("controller command " + Hex(*value) +
+                          " is not served; only 20, 60, A7 and A8");
+        }
+        request.port = *port;
+        request.value = *value;
+        return {request, {}};
+    }
+    return Refuse(std::string(kMalformedRequest));
+}
+
+std::string FormatResponse(const HelperResponse& response) {
+    switch (response.outcome) {
+        case HelperOutcome::kOk:
+            return response.value ? "ok " + Hex(*response.value) : "ok";
+        case HelperOutcome::kFailed:
+            return response.text.empty() ? "fail" : "fail " + response.text;
+        case HelperOutcome::kRefused:
+            return "refused " + response.text;
+    }
+    return {};
+}
+
+std::optional<HelperResponse> ParseResponse(std::string_view line) {
+    const std::size_t space = line.find(' ');
+    const std::string_view word = line.substr(0, space);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    if (word == "ok") {
+        if (space == std::string_view::npos) {
+            return HelperResponse{HelperOutcome::kOk};
+        }
+        const std::optional<std::uint8_t> value = ParseByte(rest);
+        if (!value) {
+            return std::nullopt;
+        }
+        return HelperResponse{HelperOutcome::kOk, *value};
+    }
+    if (word == "fail") {
+        return HelperResponse{HelperOutcome::kFailed, std::nullopt, std::string(rest)};
+    }
+    if (word == "refused") {
+        return HelperResponse{HelperOutcome::kRefused, std::nullopt, std::string(rest)};
+    }
+    return std::nullopt;
+}
+
+}  // namespace talverk::ports

@@ -1,0 +1,183 @@
+#include "sys/atomic_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <random>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
+#include "sys/fd_io.hpp"
+#include "sys/unique_fd.hpp"
+
+namespace talverk::sys {
+
+namespace {
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
+}
+
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
+// Where a save lands, or why it must not.
+struct SaveTarget {
+    std::filesystem::path path;
+    // Of the file it replaces, when there is one.
+    std::optional<struct stat> existing;
+    std::optional<std::string> refusal;
+};
+
+SaveTarget Refuse(std::string why) {
+    return {{}, std::nullopt, std::move(why)};
+}
+
+// The kernel's rule for links in folders that everyone writes to, such as /tmp: only the link's
+// owner or the folder's follows it, so a planted link cannot send a root save onto another file.
+bool MayFollow(const std::filesystem::path& link, const struct stat& linkStatus) {
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid;
+}
+
+// Only a regular file is ever replaced. Saving through a symbolic link replaces the file it
+// points to and keeps the link, as a user who made the link expects. Links are followed one at a
+// time, so that the kernel still judges every folder on the way when the file is made.
+SaveTarget FindSaveTarget(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return {path, std::nullopt, std::nullopt};
+        }
+        return Refuse(ErrorText(errno));
+    }
+    std::filesystem::path target = path;
+    for (int links = 0; S_ISLNK(status.st_mode); ++links) {
+        if (links == kMaxLinks) {
+            return Refuse(ErrorText(ELOOP));
+        }
+        if (!MayFollow(target, status)) {
+            return Refuse("another user's symbolic link in a shared folder");
+        }
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            return Refuse(error.message());
+        }
+        target = next.is_absolute() ? next : FolderOf(target) / next;
+        if (::lstat(target.c_str(), &status) != 0) {
+            return Refuse(errno == ENOENT ? std::string("a dangling symbolic link")
+                                          : ErrorText(errno));
+        }
+    }
+    if (auto why = NotARegularFile(status.st_mode)) {
+        return Refuse(std::move(*why));
+    }
+    return {target, status, std::nullopt};
+}
+
+// Root gives a replaced file back to its owner; anyone else keeps at least its group where they
+// belong to it. Where neither is allowed, the file becomes the saver's, as a new one would.
+void KeepOwnership(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        std::ignore = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+}
+
+// A name nobody else uses, hidden, in the target's folder so that the rename stays atomic.
+std::filesystem::path TemporaryName(const std::filesystem::path& target) {
+    thread_local std::mt19937 generator{std::random_device{}()};
+    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uniform_int_distribution<std::size_t> digit(0, sizeof kDigits - 2);
+    // Room for the dot and the suffix within the usual 255-byte limit of a name.
+    constexpr std::size_t kMaxStem = 240;
+    std::string name = "." + target.filename().string().substr(0, kMaxStem) + ".";
+    for (int i = 0; i < 8; ++i) {
+        name += kDigits[digit(generator)];
+    }
+    return FolderOf(target) / name;
+}
+
+// Created with O_EXCL and mode 0666 so that the umask gives a new file its usual permissions.
+std::pair<UniqueFd, std::filesystem::path> CreateTemporary(const std::filesystem::path& target) {
+    constexpr int kAttempts = 16;
+    for (int attempt = 0;; ++attempt) {
+        std::filesystem::path name = TemporaryName(target);
+        UniqueFd fd{::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        if (fd.valid() || errno != EEXIST || attempt + 1 == kAttempts) {
+            return {std::move(fd), std::move(name)};
+        }
+    }
+}
+
+// The rename is durable only once the folder's entry is on disk; the file is already complete,
+// so a failure here is not reported.
+void SyncFolder(const std::filesystem::path& folder) {
+    const UniqueFd fd{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (fd.valid()) {
+        ::fsync(fd.get());
+    }
+}
+
+}  // namespace
+
+std::string ErrorText(int error) {
+    return std::generic_category().message(error);
+}
+
+std::optional<std::string> NotARegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return ErrorText(EISDIR);
+    }
+    if (!S_ISREG(mode)) {
+        return "not a regular file";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                               std::span<const std::uint8_t> bytes) {
+    const SaveTarget target = FindSaveTarget(path);
+    if (target.refusal) {
+        return target.refusal;
+    }
+    // The rename would replace a file the user protected against writing.
+    if (target.existing && ::access(target.path.c_str(), W_OK) != 0) {
+        return ErrorText(errno);
+    }
+    auto [fd, temporary] = CreateTemporary(target.path);
+    if (!fd.valid()) {
+        return ErrorText(errno);
+    }
+    // An init-capture: clang 14 cannot capture a structured binding by its name.
+    const auto fail = [&made = temporary](int error) {
+        ::unlink(made.c_str());
+        return std::optional<std::string>{ErrorText(error)};
+    };
+
+    if (target.existing) {
+        // Before the mode: a change of owner clears the set-ID bits.
+        KeepOwnership(fd.get(), *target.existing);
+        if (::fchmod(fd.get(), target.existing->st_mode & 07777) != 0) {
+            return fail(errno);
+        }
+    }
+    if (!WriteFully(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.reset()) {
+        return fail(errno);
+    }
+    if (::rename(temporary.c_str(), target.path.c_str()) != 0) {
+        return fail(errno);
+    }
+    SyncFolder(FolderOf(temporary));
+    return std::nullopt;
+}
+
+}  // namespace talverk::sys

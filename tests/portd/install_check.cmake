@@ -1,0 +1,17 @@
+# Installs the build into a fresh prefix: the root helper goes in, its simulated stand-in never.
+set(prefix "${BUILD_DIR}/install-check")
+file(REMOVE_RECURSE "${prefix}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+file(GLOB_RECURSE helpers "${prefix}/*talverk-portd*")
+file(REMOVE_RECURSE "${prefix}")
+list(TRANSFORM helpers REPLACE "^${prefix}/" "")
+if(NOT helpers MATCHES "libexec/talverk-portd")
+  message(FATAL_ERROR "talverk-portd is not installed: ${helpers}")
+endif()
+if(helpers MATCHES "talverk-portd-sim")
+  message(FATAL_ERROR "talverk-portd-sim is installed: ${helpers}")
+endif()
