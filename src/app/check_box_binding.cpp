@@ -1,0 +1,23 @@
+#include "app/check_box_binding.hpp"
+
+#include "app/model_text.hpp"
+
+namespace talverk::app {
+
+CheckBoxBinding::CheckBoxBinding(form::CheckBox& box, QWidget& parent)
+    : KindBinding(box, *new QCheckBox(&parent)) {
+    connect(&QCheckBox::clicked, [this](bool checked) {
+        model().setChecked(checked);
+        mirror(form::Property::kValue);
+    });
+}
+
+void CheckBoxBinding::showValue() {
+    view().setChecked(model().checked());
+}
+
+void CheckBoxBinding::showCaption() {
+    view().setText(FromUtf8(model().caption()));
+}
+
+}  // namespace talverk::app
