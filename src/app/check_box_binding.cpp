@@ -6,10 +6,7 @@ namespace talverk::app {
 
 CheckBoxBinding::CheckBoxBinding(form::CheckBox& box, QWidget& parent)
     : KindBinding(box, *new QCheckBox(&parent)) {
-    connect(&QCheckBox::clicked, [this](bool checked) {
-        model().setChecked(checked);
-        mirror(form::Property::kValue);
-    });
+    forwardValue(&QCheckBox::clicked, &form::CheckBox::setChecked);
 }
 
 void CheckBoxBinding::showValue() {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QWidget>
+#include <functional>
 #include <utility>
 
 #include "form/control.hpp"
@@ -61,6 +62,16 @@ class KindBinding : public ControlBinding {
     template <class Signal, class Slot>
     void connect(Signal signal, Slot slot) {
         QObject::connect(&view_, signal, &connections_, std::move(slot));
+    }
+
+    // The user's change: the widget's `signal` hands its value to the model's `set`, then the
+    // widget shows what the model kept, whose handler has the last word.
+    template <class Signal, class Set>
+    void forwardValue(Signal signal, Set set) {
+        connect(signal, [this, set](auto value) {
+            std::invoke(set, model_, value);
+            mirror(form::Property::kValue);
+        });
     }
 
   private:

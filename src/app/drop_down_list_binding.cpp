@@ -4,10 +4,7 @@ namespace talverk::app {
 
 DropDownListBinding::DropDownListBinding(form::DropDownList& list, QWidget& parent)
     : KindBinding(list, *new QComboBox(&parent)) {
-    connect(&QComboBox::activated, [this](int position) {
-        model().setPosition(position);
-        mirror(form::Property::kValue);
-    });
+    forwardValue(&QComboBox::activated, &form::DropDownList::setPosition);
 }
 
 void DropDownListBinding::showValue() {

@@ -40,10 +40,7 @@ TabControlBinding::TabControlBinding(form::TabStrip& strip, QWidget& parent)
         tabs.addTab(page, FromUtf8(caption));
         pages_.push_back(page);
     }
-    connect(&QTabWidget::currentChanged, [this](int tab) {
-        model().setCurrentTab(tab);
-        mirror(form::Property::kValue);
-    });
+    forwardValue(&QTabWidget::currentChanged, &form::TabStrip::setCurrentTab);
     new ReleaseWatch(strip, *tabs.tabBar());
 }
 
