@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "app/virtual_key.hpp"
+#include "app/widget_look.hpp"
 
 namespace talverk::app {
 
@@ -15,9 +16,7 @@ KeyBoxEdit::KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent
     setReadOnly(true);
     // Copy and Select All are of no use here, and the Menu key is a key to capture.
     setContextMenuPolicy(Qt::PreventContextMenu);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Base, grey.color(QPalette::Window));
-    setPalette(grey);
+    MakeGrey(*this);
 }
 
 bool KeyBoxEdit::event(QEvent* event) {

@@ -2,22 +2,21 @@
 
 #include <QString>
 #include <QWidget>
-#include <array>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
 
+#include "app/control_binding.hpp"
 #include "editor/setup_window.hpp"
 #include "form/form_observer.hpp"
 
-class QTabWidget;
-
 namespace talverk::app {
 
-class StatusBarWidget;
+class TabControlBinding;
 
-// The window a technician sees: one widget per control of the form, at the catalogue's place and
-// named as the control (see ControlObjectName). Widgets mirror the model, with their signals
-// blocked meanwhile, and hand every user action to it. A close request goes to the setup window,
-// which holds it during a transfer; the window closes once the setup window has ended.
+// The window a technician sees: one binding per control of the form, its widget at the
+// catalogue's place (see ControlBinding). A close request goes to the setup window, which holds it
+// during a transfer; the window closes once the setup window has ended.
 class MainWindow final : public QWidget, private form::FormObserver {
   public:
     // `captionSuffix` follows the caption the model gives the window.
@@ -33,30 +32,29 @@ class MainWindow final : public QWidget, private form::FormObserver {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void controlChanged(const form::Control& control, form::Property property) override;
 
-    void createWidgets();
-    QWidget* createWidget(form::Control& control, QWidget* parent);
-    QWidget* containerOf(const form::ControlRow& row) const;
+    void bindControls();
+    // nullptr for the window itself, which shows its caption as its title.
+    std::unique_ptr<ControlBinding> bind(form::Control& control);
+    QWidget& containerOf(const form::ControlRow& row);
     void place(QWidget& widget, const form::ControlRow& row);
     // The pages start below the tab strip, where the catalogue's places start at the tab
     // control's own corner; known only once the tab control has been laid out.
     void shiftPagesUnderTabStrip();
-    void mirror(const form::Control& control, QWidget& widget, form::Property property);
     void mirrorAll(const form::Control& control);
     void pressButton(form::CommandButton& button);
 
     editor::SetupWindow& setup_;
     form::MainForm& form_;
     QString captionSuffix_;
-    QTabWidget* tabs_ = nullptr;
-    std::array<QWidget*, 3> pages_{};
-    std::unordered_map<const form::Control*, QWidget*> widgets_;
+    std::unordered_map<const form::Control*, std::unique_ptr<ControlBinding>> bindings_;
+    // Each control's widget and the widget that holds the focus for it.
     std::unordered_map<const QWidget*, form::Control*> controls_;
     std::unordered_map<std::string_view, QWidget*> frames_;
+    TabControlBinding* tabs_ = nullptr;
     bool pagesShifted_ = false;
 };
 

@@ -4,20 +4,20 @@
 
 namespace talverk::app {
 
-OptionRadio::OptionRadio(form::OptionGroup& group, int index, QWidget* parent)
-    : QRadioButton(parent), group_(group), index_(index) {
+OptionRadio::OptionRadio(form::OptionButton& option, QWidget* parent)
+    : QRadioButton(parent), option_(option) {
     setAutoExclusive(false);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        group_.select(index_);
+        option_.select();
         // A click on the selected option would clear it; the group has the last word.
-        setChecked(group_[index_].selected());
+        setChecked(option_.selected());
     });
 }
 
 void OptionRadio::mouseReleaseEvent(QMouseEvent* event) {
     QRadioButton::mouseReleaseEvent(event);
     if (rect().contains(event->position().toPoint())) {
-        group_.releaseOver(index_);
+        option_.mouseButtonReleased();
     }
 }
 

@@ -10,14 +10,13 @@ namespace talverk::app {
 // itself; a release of the mouse over it reaches the group after the click.
 class OptionRadio final : public QRadioButton {
   public:
-    OptionRadio(form::OptionGroup& group, int index, QWidget* parent);
+    OptionRadio(form::OptionButton& option, QWidget* parent);
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    form::OptionGroup& group_;
-    int index_;
+    form::OptionButton& option_;
 };
 
 }  // namespace talverk::app

@@ -1,11 +1,14 @@
 #include "app/status_bar_widget.hpp"
 
+#include "app/model_text.hpp"
+
 namespace talverk::app {
 namespace {
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+constexpr int kPanelTop = 2;
+constexpr int kPanelHeight = 21;
+constexpr int kPanelGap = 1;
+constexpr int kPanelIndent = 2;
 
 }  // namespace
 
@@ -16,18 +19,19 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
         auto* panel = new QLabel(FromUtf8(row.text), this);
         panel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setIndent(2);
-        panel->setGeometry(left, 2, row.width, 21);
-        left += row.width + 1;
+        panel->setIndent(kPanelIndent);
+        panel->setGeometry(left, kPanelTop, row.width, kPanelHeight);
+        left += row.width + kPanelGap;
         panels_[i] = panel;
     }
 }
 
 void StatusBarWidget::showPanels(const form::StatusPanelBar& bar) {
-    panels_[1]->setText(QString::fromStdString(bar.fileName()));
-    panels_[3]->setText(QString::fromStdString(bar.keyboardStatus()));
-    panels_[5]->setText(QString::fromStdString(bar.mouseStatus()));
-    panels_[7]->setText(QString::fromStdString(bar.status()));
+    const form::StatusValuePanels& at = form::kStatusValuePanels;
+    panels_[at.fileName]->setText(QString::fromStdString(bar.fileName()));
+    panels_[at.keyboardStatus]->setText(QString::fromStdString(bar.keyboardStatus()));
+    panels_[at.mouseStatus]->setText(QString::fromStdString(bar.mouseStatus()));
+    panels_[at.status]->setText(QString::fromStdString(bar.status()));
 }
 
 }  // namespace talverk::app

@@ -10,24 +10,16 @@ namespace {
 using image::Sequence;
 using keys::HeldKey;
 
-void ConnectSequenceBox(form::KeyBox& box, Sequence sequence, keys::SequenceCapture& capture) {
-    box.onKeyPress([&capture, sequence](std::uint8_t keyCode, std::uint8_t modifiers) {
-        capture.keyPress(sequence, keyCode, modifiers);
+// The box's keys and double-clicks go to `keys`, for the sequence or held key the box shows.
+template <class Keys, class Target>
+void ConnectKeyEvents(form::KeyBox& box, Keys& keys, Target target) {
+    box.onKeyPress([&keys, target](std::uint8_t keyCode, std::uint8_t modifiers) {
+        keys.keyPress(target, keyCode, modifiers);
     });
-    box.onKeyRelease([&capture, sequence](std::uint8_t keyCode, std::uint8_t modifiers) {
-        capture.keyRelease(sequence, keyCode, modifiers);
+    box.onKeyRelease([&keys, target](std::uint8_t keyCode, std::uint8_t modifiers) {
+        keys.keyRelease(target, keyCode, modifiers);
     });
-    box.onDoubleClick([&capture, sequence] { capture.doubleClick(sequence); });
-}
-
-void ConnectHeldKeyBox(form::KeyBox& box, HeldKey field, keys::SingleKeyFields& singleKeys) {
-    box.onKeyPress([&singleKeys, field](std::uint8_t keyCode, std::uint8_t modifiers) {
-        singleKeys.keyPress(field, keyCode, modifiers);
-    });
-    box.onKeyRelease([&singleKeys, field](std::uint8_t keyCode, std::uint8_t modifiers) {
-        singleKeys.keyRelease(field, keyCode, modifiers);
-    });
-    box.onDoubleClick([&singleKeys, field] { singleKeys.doubleClick(field); });
+    box.onDoubleClick([&keys, target] { keys.doubleClick(target); });
 }
 
 // A box that takes the focus while its check box is clear shows nothing; its buffer stays.
@@ -44,15 +36,15 @@ void BlankWhenSwitchedOff(form::KeyBox& box, Sequence sequence, StringEditing& s
 void ConnectKeyBoxes(form::MainForm& form, keys::SequenceCapture& capture,
                      keys::SingleKeyFields& singleKeys, StringEditing& stringEditing) {
     for (Sequence sequence : image::kAllSequences) {
-        ConnectSequenceBox(SequenceBox(form, sequence), sequence, capture);
+        ConnectKeyEvents(SequenceBox(form, sequence), capture, sequence);
     }
     for (std::size_t track = 0; track < form::kTrackCount; ++track) {
         BlankWhenSwitchedOff(form.SuffixText[track], image::SuffixTK(track), stringEditing);
     }
     BlankWhenSwitchedOff(form.PreambleText, Sequence::kPreamble, stringEditing);
 
-    ConnectHeldKeyBox(form.CRCodeText, HeldKey::kCRCode, singleKeys);
-    ConnectHeldKeyBox(form.ExpDateSeparatorText, HeldKey::kSeparator, singleKeys);
+    ConnectKeyEvents(form.CRCodeText, singleKeys, HeldKey::kCRCode);
+    ConnectKeyEvents(form.ExpDateSeparatorText, singleKeys, HeldKey::kSeparator);
     form.SetKeyText.onKeyPress([&singleKeys](std::uint8_t keyCode, std::uint8_t modifiers) {
         singleKeys.setKeyPress(keyCode, modifiers);
     });

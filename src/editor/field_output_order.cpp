@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "editor/key_box_gate.hpp"
+#include "editor/connect_fields.hpp"
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
 
@@ -23,9 +23,13 @@ FieldOutputOrder::FieldOutputOrder(form::MainForm& form, image::ConfigImage& ima
     for (std::size_t list = 0; list < form::kFieldCount; ++list) {
         form_.FieldOrderCombo[list].onChange([this, list] { fieldChosen(list); });
     }
-    form_.ExpDateFormatOption.setProcedure([this](int option) { SelectExpDateFormat(option); });
-    form_.ExpDateSeparatorOption.setProcedure(
-        [this](int option) { SelectExpDateSeparator(option); });
+    ConnectOptions(form_.ExpDateFormatOption, image_, image::kExpDateFormat);
+    // The separator is written when a key is typed into the box.
+    ConnectKeyBoxOptions(form_.ExpDateSeparatorOption, kChangeOption, form_.ExpDateSeparatorText,
+                         [this](int) {
+                             image::Set(image_, image::kExpDateSeparator, 0);
+                             sequences_.ClearSeparator();
+                         });
 }
 
 void FieldOutputOrder::SyncFieldOrderCombos() {
@@ -91,23 +95,6 @@ void FieldOutputOrder::fieldChosen(std::size_t list) {
             }
             return;
     }
-}
-
-void FieldOutputOrder::SelectExpDateFormat(int option) {
-    form_.ExpDateFormatOption[option].setTabStop(false);
-    image::Set(image_, image::kExpDateFormat, static_cast<std::uint8_t>(option));
-}
-
-void FieldOutputOrder::SelectExpDateSeparator(int option) {
-    form_.ExpDateSeparatorOption[option].setTabStop(false);
-    if (option == kChangeOption) {
-        // The separator is written when a key is typed into the box.
-        OpenKeyBox(form_.ExpDateSeparatorText);
-        return;
-    }
-    CloseKeyBox(form_.ExpDateSeparatorText);
-    image::Set(image_, image::kExpDateSeparator, 0);
-    sequences_.ClearSeparator();
 }
 
 }  // namespace talverk::editor

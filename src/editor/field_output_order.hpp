@@ -26,8 +26,6 @@ class FieldOutputOrder {
   private:
     void fieldOutputClicked();
     void fieldChosen(std::size_t list);
-    void SelectExpDateFormat(int option);
-    void SelectExpDateSeparator(int option);
 
     form::MainForm& form_;
     image::ConfigImage& image_;

@@ -18,10 +18,6 @@ class InterfaceSettings {
     InterfaceSettings& operator=(const InterfaceSettings&) = delete;
 
   private:
-    void SelectKBConfig(int option);
-    void SelectSendControl(int option);
-    void SelectCRCodeOption(int option);
-
     form::MainForm& form_;
     image::ConfigImage& image_;
     keys::KeySequences& sequences_;

@@ -1,26 +1,11 @@
 #include "editor/track_options.hpp"
 
+#include "editor/connect_fields.hpp"
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
 
 namespace talverk::editor {
 namespace {
-
-using image::Field;
-
-void ConnectBit(form::CheckBox& box, image::ConfigImage& image, Field field) {
-    box.onChange([&box, &image, field] { image::Set(image, field, box.checked() ? 1 : 0); });
-}
-
-// Lists write nothing while they show no item.
-void ConnectPosition(form::DropDownList& list, image::ConfigImage& image,
-                     void (*store)(image::ConfigImage&, int)) {
-    list.onChange([&list, &image, store] {
-        if (list.position() != image::kNoItem) {
-            store(image, list.position());
-        }
-    });
-}
 
 constexpr std::size_t kFirst = 0;
 constexpr std::size_t kSecond = 1;
@@ -33,12 +18,8 @@ constexpr std::uint8_t kKeepFirstSlotAndConfig = 0xC3;
 TrackOptions::TrackOptions(form::MainForm& form, image::ConfigImage& image)
     : form_(form), image_(image) {
     ConnectPosition(form_.EnableTKCombo, image_, image::SetEnabledTKItem);
-    ConnectPosition(form_.RequireTKCombo, image_, [](image::ConfigImage& img, int item) {
-        image::Set(img, image::kRequiredTK, static_cast<std::uint8_t>(item));
-    });
-    ConnectPosition(form_.CRCombo, image_, [](image::ConfigImage& img, int item) {
-        image::Set(img, image::kCRMode, static_cast<std::uint8_t>(item));
-    });
+    ConnectPosition(form_.RequireTKCombo, image_, image::kRequiredTK);
+    ConnectPosition(form_.CRCombo, image_, image::kCRMode);
     ConnectBit(form_.SSESCheck, image_, image::kTransmitSSES);
     ConnectBit(form_.CAPSCheck, image_, image::kCapsLock);
     ConnectBit(form_.OutputCRCheck, image_, image::kOutputCR);

@@ -48,6 +48,18 @@ inline constexpr std::array<StatusPanelRow, 8> kStatusPanels{{
     {"Status", 53},
     {"", 231},
 }};
+// The panels that show the model's four texts, as indices into kStatusPanels.
+struct StatusValuePanels {
+    std::size_t fileName;
+    std::size_t keyboardStatus;
+    std::size_t mouseStatus;
+    std::size_t status;
+};
+inline constexpr StatusValuePanels kStatusValuePanels{1, 3, 5, 7};
+static_assert(kStatusPanels[kStatusValuePanels.fileName].text.empty() &&
+              kStatusPanels[kStatusValuePanels.keyboardStatus].text.empty() &&
+              kStatusPanels[kStatusValuePanels.mouseStatus].text.empty() &&
+              kStatusPanels[kStatusValuePanels.status].text.empty());
 
 // Items of the drop-down lists, in order. An empty text is a real first item.
 inline constexpr std::array<std::string_view, 7> kEnableTKItems{

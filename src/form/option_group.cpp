@@ -2,11 +2,19 @@
 
 namespace talverk::form {
 
-OptionButton::OptionButton(Form& form, const ControlRow& row, const OptionGroup& group)
+OptionButton::OptionButton(Form& form, const ControlRow& row, OptionGroup& group)
     : Control(form, row), group_(group) {}
 
 bool OptionButton::selected() const {
     return group_.selected() == row().index;
+}
+
+void OptionButton::select() {
+    group_.select(row().index);
+}
+
+void OptionButton::mouseButtonReleased() {
+    group_.releaseOver(row().index);
 }
 
 OptionGroup::OptionGroup(Form& form, std::span<const ControlRow* const> rows) {

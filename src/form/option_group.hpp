@@ -15,14 +15,17 @@ class OptionGroup;
 // One option button; its group knows which one is selected.
 class OptionButton final : public Control {
   public:
-    OptionButton(Form& form, const ControlRow& row, const OptionGroup& group);
+    OptionButton(Form& form, const ControlRow& row, OptionGroup& group);
 
     bool selected() const;
+    // A click on the button and a mouse button let go over it, as the group takes them.
+    void select();
+    void mouseButtonReleased();
 
   private:
     friend class OptionGroup;
 
-    const OptionGroup& group_;
+    OptionGroup& group_;
 };
 
 inline constexpr int kNoOption = -1;

@@ -57,6 +57,14 @@ TEST_F(OptionGroupTest, EveryReleaseOverAnOptionRunsTheProcedure) {
     EXPECT_EQ(group.selected(), 0);
 }
 
+TEST_F(OptionGroupTest, ButtonsActOnTheirOwnGroup) {
+    group[2].select();
+    group[1].mouseButtonReleased();
+    group[2].select();
+    EXPECT_THAT(procedureRuns, ElementsAre(2, 1));
+    EXPECT_EQ(group.selected(), 2);
+}
+
 TEST_F(OptionGroupTest, DisabledOptionTakesNoRelease) {
     group[1].setEnabled(false);
     group.releaseOver(1);

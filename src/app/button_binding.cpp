@@ -1,0 +1,16 @@
+#include "app/button_binding.hpp"
+
+#include "app/model_text.hpp"
+
+namespace talverk::app {
+
+ButtonBinding::ButtonBinding(form::CommandButton& button, QWidget& parent, Press press)
+    : KindBinding(button, *new QPushButton(&parent)) {
+    connect(&QPushButton::clicked, [&button, press = std::move(press)] { press(button); });
+}
+
+void ButtonBinding::showCaption() {
+    view().setText(FromUtf8(model().caption()));
+}
+
+}  // namespace talverk::app
