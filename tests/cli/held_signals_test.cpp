@@ -56,6 +56,10 @@ class HeldSignalsTest : public ::testing::Test {
         child_ = ::fork();
         ASSERT_GE(child_, 0);
         if (child_ == 0) {
+            // A group of its own, whose parent is this test in another group of the session: the
+            // kernel drops a stop signal in a group without such a parent, as when the test runs
+            // in the background of a shell that has gone.
+            ::setpgid(0, 0);
             ::dup2(pipe[1], STDOUT_FILENO);
             ::dup2(pipe[1], STDERR_FILENO);
             // A SIGQUIT that got through would leave a core file behind.
@@ -119,7 +123,7 @@ TEST_F(HeldSignalsTest, CtrlZStopsTheProgramOnceTheKeyboardIsBack) {
 
     const int stopped = Wait(WUNTRACED);
 
-    ASSERT_TRUE(WIFSTOPPED(stopped));
+    ASSERT_TRUE(WIFSTOPPED(stopped)) << "status " << stopped;
     EXPECT_THAT(Output(), HasSubstr(kHandedBack));
     ASSERT_EQ(::kill(child_, SIGCONT), 0);
     const int ended = Wait();
