@@ -39,7 +39,8 @@ std::vector<ShownFile> ShownFiles() {
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             if (entry.is_regular_file() && entry.file_size() == image::kImageSize) {
                 std::string name = prefix + entry.path().stem().string();
-                std::ranges::replace_if(name, [](char c) { return !std::isalnum(c); }, '_');
+                std::ranges::replace_if(
+                    name, [](char c) { return !std::isalnum(c); }, '_');
                 files.push_back({name, entry.path()});
             }
         }
@@ -170,9 +171,9 @@ TEST_P(DescriptionAndWindow, DescribeEachSettingAsTheWindowShowsIt) {
     image::ApplySettingsFile(read, described);
     image::ConfigImage sound = described;
     image::ComputeChecksum(sound);
-    const fs::path shown = fs::temp_directory_path() / ("talverk-describe-" +
-                                                        std::to_string(::getpid()) + "-" +
-                                                        GetParam().name + ".BIN");
+    const fs::path shown =
+        fs::temp_directory_path() /
+        ("talverk-describe-" + std::to_string(::getpid()) + "-" + GetParam().name + ".BIN");
     ASSERT_FALSE(image::WriteSettingsFile(shown, sound));
     editor::fakes::SessionHarness session;
     session.loadFile(shown);
@@ -200,9 +201,10 @@ TEST_P(DescriptionAndWindow, DescribeEachSettingAsTheWindowShowsIt) {
     EXPECT_EQ(status, outOfRange ? "Input data error" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeptFiles, DescriptionAndWindow, testing::ValuesIn(ShownFiles()),
-    [](const testing::TestParamInfo<ShownFile>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KeptFiles, DescriptionAndWindow, testing::ValuesIn(ShownFiles()),
+                         [](const testing::TestParamInfo<ShownFile>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace talverk::describe
