@@ -135,7 +135,7 @@ std::string TrackOrderText(const ConfigImage& image) {
 }
 
 std::string FieldOrderText(const ConfigImage& image) {
-    if (!image::IsOn(image, image::kFieldOutput)) {
+    if (!image::FieldOutputOn(image)) {
         return "Off";
     }
     std::string text;
@@ -238,7 +238,7 @@ std::vector<SettingLine> DescribeSettings(const ConfigImage& image) {
     lines.push_back(Line(Caption("SendControlFrame"), SendControlText(image)));
     lines.push_back(Line(Caption("FieldOutputOrderFrame"), FieldOrderText(image)));
     lines.push_back(Line(Caption("ExpDateFormatFrame"), Option(FamilyRows<2>("ExpDateFormatOption"),
-                                                               Get(image, image::kExpDateFormat))));
+                                                               image::ExpDateFormatOption(image))));
     lines.push_back(Line(
         Caption("ExpDateSeparatorFrame"),
         HeldKeyText(image, image::kExpDateSeparator, FamilyRows<2>("ExpDateSeparatorOption"))));
