@@ -10,7 +10,6 @@
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
 #include "keys/key_text.hpp"
-#include "keys/scan_code_table.hpp"
 
 namespace talverk::describe {
 namespace {
@@ -165,9 +164,9 @@ std::string BlockText(const ConfigImage& image, std::size_t record) {
 
 std::string SendControlText(const ConfigImage& image) {
     const int option = image::SendControlOption(image);
-    const std::uint8_t key = Get(image, image::kOutKey);
+    const std::uint8_t key = option == image::kSetKeyOption ? Get(image, image::kOutKey) : 0;
     return WithKey(Option(FamilyRows<3>("SendControlOption"), option),
-                   option == image::kSetKeyOption ? KeyText(keys::ScanCodeLabel(key), key) : "");
+                   KeyText(keys::SendKeyText(image), key));
 }
 
 std::string CountryText(const ConfigImage& image) {

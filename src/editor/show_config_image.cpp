@@ -10,7 +10,6 @@
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
 #include "keys/key_text.hpp"
-#include "keys/scan_code_table.hpp"
 
 namespace talverk::editor {
 namespace {
@@ -121,10 +120,8 @@ class ImageToControls {
     }
 
     void sendControl() {
-        const int option = image::SendControlOption(image_);
-        Show(form_.SendControlOption, option);
-        form_.SetKeyText.setText(
-            option == image::kSetKeyOption ? keys::ScanCodeLabel(Get(image_, image::kOutKey)) : "");
+        Show(form_.SendControlOption, image::SendControlOption(image_));
+        form_.SetKeyText.setText(keys::SendKeyText(image_));
     }
 
     // Each step reads byte 94 afresh: switching field output off zeroes it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/list_items.hpp"
 #include "keys/alt_mode_text.hpp"
 #include "keys/scan_code_table.hpp"
 #include "keys/single_key_label.hpp"
@@ -30,6 +31,13 @@ std::string SequenceKeyText(std::uint8_t key, bool altMode) {
 
 std::string HeldKeyText(std::uint8_t key, bool altMode) {
     return altMode ? AltModeCharacter(key) : SingleKeyLabel(key);
+}
+
+std::string SendKeyText(const image::ConfigImage& image) {
+    if (image::SendControlOption(image) != image::kSetKeyOption) {
+        return {};
+    }
+    return ScanCodeLabel(image::Get(image, image::kOutKey));
 }
 
 }  // namespace talverk::keys

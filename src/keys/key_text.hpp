@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "image/config_image.hpp"
 #include "image/layout.hpp"
 
 namespace talverk::keys {
@@ -23,5 +24,8 @@ std::string SequenceKeyText(std::uint8_t key, bool altMode);
 
 // The carriage-return code's and the separator's box, where bit 7 of a scan code means Shift.
 std::string HeldKeyText(std::uint8_t key, bool altMode);
+
+// The send key's box: OutKey's label with "Set Key" selected, nothing with "Any Key" or "Disable".
+std::string SendKeyText(const image::ConfigImage& image);
 
 }  // namespace talverk::keys
