@@ -12,6 +12,7 @@
 #include "fuzz_check.hpp"
 #include "image/layout.hpp"
 #include "keys/key_sequences.hpp"
+#include "keys/key_text.hpp"
 
 namespace {
 

@@ -4,24 +4,24 @@
 #include <cstdio>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "form/control_catalogue.hpp"
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
-#include "keys/alt_mode_text.hpp"
-#include "keys/scan_code_table.hpp"
-#include "keys/single_key_label.hpp"
+#include "keys/key_text.hpp"
 
 namespace talverk::describe {
 namespace {
 
+using form::FamilyRows;
+using form::Row;
 using image::ConfigImage;
 using image::Field;
 using image::Get;
 using image::Sequence;
 
 constexpr std::string_view kNone = "(none)";
-constexpr std::uint8_t kEndMark = 0x0E;
 
 std::string Hex(std::uint8_t value) {
     std::array<char, 5> text{};
@@ -45,7 +45,7 @@ std::string OnOff(bool on) {
 }
 
 std::string DataError(std::uint8_t value) {
-    return Hex(value) + " Data error";
+    return Hex(value) + " " + std::string(image::kDataError);
 }
 
 template <std::size_t N>
@@ -56,76 +56,85 @@ std::string Item(const std::array<std::string_view, N>& items, int item) {
     return std::string(items[item]);
 }
 
-// A key box may show nothing for a byte it has no label for; say which bytes those are.
-std::string WithUnlabelled(std::string text, std::span<const std::uint8_t> unlabelled) {
-    if (unlabelled.empty()) {
-        return text;
-    }
-    if (!text.empty()) {
-        text += ' ';
-    }
-    return text + "(no key label: " + HexList(unlabelled) + ")";
+template <std::size_t N>
+std::string Option(const std::array<const form::ControlRow*, N>& options, int option) {
+    return std::string(options[static_cast<std::size_t>(option)]->caption);
 }
 
-std::string ScanKeyText(std::string label, std::uint8_t byte) {
-    return label.empty() ? WithUnlabelled({}, std::array{byte}) : label;
+// An enable box's caption names its setting and ends in "Enable".
+std::string SettingOf(const form::ControlRow& enableBox) {
+    return std::string(enableBox.caption.substr(0, enableBox.caption.rfind(' ')));
 }
 
 // ALT-mode codes below the space have no glyph, so they are written as the digits typed.
-std::string AltText(std::uint8_t code) {
-    if (code < 0x20 || code == 0x7F) {
-        return "<" + std::to_string(code) + ">";
+std::string Printable(std::string_view text) {
+    std::string printable;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        printable +=
+            code < 0x20 || code == 0x7F ? "<" + std::to_string(code) + ">" : std::string(1, c);
     }
-    return keys::AltModeCharacter(code);
+    return printable;
 }
 
-std::string SingleKeyText(std::uint8_t byte, bool altMode) {
-    return altMode ? AltText(byte) : ScanKeyText(keys::SingleKeyLabel(byte), byte);
+// A key box shows nothing for a key it has no label for; say which keys those are.
+std::string KeysText(std::string_view text, std::span<const std::uint8_t> unlabelled) {
+    std::string shown = Printable(text);
+    if (unlabelled.empty()) {
+        return shown;
+    }
+    return shown + (shown.empty() ? "" : " ") + "(no key label: " + HexList(unlabelled) + ")";
 }
 
-std::string ChangeOption(std::uint8_t byte, bool altMode, std::string_view unset) {
-    return byte == 0 ? std::string(unset) : "Change " + SingleKeyText(byte, altMode);
+std::string KeyText(std::string_view text, std::uint8_t key) {
+    return text.empty() && key != 0 ? KeysText(text, std::array{key}) : KeysText(text, {});
 }
 
-std::string SequenceText(const ConfigImage& image, Sequence sequence, bool altMode) {
-    const auto bytes = image::SequenceBytes(image, sequence);
-    if (bytes[0] == 0) {
+std::string WithKey(std::string option, std::string key) {
+    return key.empty() ? option : option + " " + key;
+}
+
+using OptionRows = std::array<const form::ControlRow*, 2>;
+
+std::string HeldKeyText(const ConfigImage& image, Field field, const OptionRows& options) {
+    const std::uint8_t key = Get(image, field);
+    const bool altMode = image::IsOn(image, image::kAltModeBit);
+    return WithKey(Option(options, image::HeldKeyOption(key)),
+                   KeyText(keys::HeldKeyText(key, altMode), key));
+}
+
+std::string SequenceText(const ConfigImage& image, Sequence sequence) {
+    if (!image::SequenceOn(image, sequence)) {
         return "Off";
     }
-    std::string text;
+    const bool altMode = image::IsOn(image, image::kAltModeBit);
+    const auto shown = keys::ShownKeys(image::SequenceBytes(image, sequence), altMode);
     std::vector<std::uint8_t> unlabelled;
-    for (std::uint8_t byte : bytes) {
-        if (altMode) {
-            text += byte == 0 ? std::string() : AltText(byte);
-            continue;
+    for (std::uint8_t key : shown) {
+        if (key != 0 && keys::SequenceKeyText(key, altMode).empty()) {
+            unlabelled.push_back(key);
         }
-        if (byte == kEndMark) {
-            break;  // the window cuts a sequence at its end mark
-        }
-        const std::string label = keys::ScanCodeLabel(byte);
-        if (byte != 0 && label.empty()) {
-            unlabelled.push_back(byte);
-        }
-        text += label;
     }
-    return WithUnlabelled(text, unlabelled);
+    return KeysText(keys::SequenceText(shown, altMode), unlabelled);
 }
 
+// The enable box of each sequence, in image order.
+constexpr std::array<const form::ControlRow*, image::kSequenceCount> kEnableBoxes{
+    &Row("PrefixCheck", 0), &Row("PrefixCheck", 1), &Row("PrefixCheck", 2), &Row("SuffixCheck", 0),
+    &Row("SuffixCheck", 1), &Row("SuffixCheck", 2), &Row("PreambleCheck"),  &Row("PostambleCheck")};
+// And of each block record.
+constexpr auto kBlockBoxes = FamilyRows<image::kBlockRecordCount>("BlockOutputOrderCheck");
+
 std::string TrackOrderText(const ConfigImage& image) {
-    const int first = Get(image, image::TrackOrderSlot(0));
-    const int second = Get(image, image::TrackOrderSlot(1));
-    const int third = Get(image, image::TrackOrderSlot(2));
-    const bool allBlank = first == 0 && second == 0 && third == 0;
-    const int shownFirst = first == 0 ? 1 : first;
-    const int shownSecond = first == 0 && second == 0 ? 2 : second;
-    // An empty second list empties the third one.
-    const int shownThird = allBlank ? 3 : (shownSecond == 0 ? 0 : third);
-    return Item(form::kTKOrderItems, shownFirst) + ", " + Item(form::kTKOrderItems, shownSecond) +
-           ", " + Item(form::kTKOrderItems, shownThird);
+    std::string text;
+    for (int item : image::TrackOrderItems(image)) {
+        text += (text.empty() ? "" : ", ") + Item(form::kTKOrderItems, item);
+    }
+    return text;
 }
 
 std::string FieldOrderText(const ConfigImage& image) {
-    if (!image::IsOn(image, image::kFieldOutput)) {
+    if (!image::FieldOutputOn(image)) {
         return "Off";
     }
     std::string text;
@@ -137,42 +146,40 @@ std::string FieldOrderText(const ConfigImage& image) {
 }
 
 std::string PositionText(std::uint8_t position) {
-    const bool valid = position >= image::kBlockPositionMin && position <= image::kBlockPositionMax;
-    return std::to_string(position) + (valid ? "" : " (Input data error)");
+    return std::to_string(position) + (image::IsBlockPosition(position)
+                                           ? ""
+                                           : " (" + std::string(image::kInputDataError) + ")");
 }
 
 std::string BlockText(const ConfigImage& image, std::size_t record) {
     const auto item = image::BlockFormatItem(image, record);
-    std::string format;
-    if (!item) {
-        format = DataError(Get(image, image::BlockFormatField(record)));
-    } else if (*item == 0) {
+    if (item == 0) {
         return "Off";
-    } else {
-        format = Item(form::kBlockItems, *item);
     }
+    const std::string format = item ? Item(form::kBlockItems, *item)
+                                    : DataError(Get(image, image::BlockFormatField(record)));
     return format + ", Start " + PositionText(Get(image, image::BlockStartField(record))) +
            ", End " + PositionText(Get(image, image::BlockEndField(record)));
 }
 
-std::string BlockLabel(std::size_t record) {
-    return "TK" + std::to_string(record / 3 + 1) + " Block " + static_cast<char>('A' + record % 3);
-}
-
 std::string SendControlText(const ConfigImage& image) {
-    const std::uint8_t key = Get(image, image::kOutKey);
-    if (key == image::kOutKeyDisable) {
-        return "Disable";
-    }
-    if (key == image::kOutKeyAnyKey) {
-        return "Any Key";
-    }
-    return "Set Key " + ScanKeyText(keys::ScanCodeLabel(key), key);
+    const int option = image::SendControlOption(image);
+    const std::uint8_t key = option == image::kSetKeyOption ? Get(image, image::kOutKey) : 0;
+    return WithKey(Option(FamilyRows<3>("SendControlOption"), option),
+                   KeyText(keys::SendKeyText(image), key));
 }
 
 std::string CountryText(const ConfigImage& image) {
     const auto item = image::CountryItem(image);
     return item ? Item(form::kCountryItems, *item) : DataError(Get(image, image::kCountryCode));
+}
+
+consteval std::string_view Caption(std::string_view control) {
+    return Row(control).caption;
+}
+
+SettingLine Line(std::string_view label, std::string value) {
+    return {std::string(label), std::move(value)};
 }
 
 void DescribeUneditedBytes(const ConfigImage& image, std::vector<SettingLine>& lines) {
@@ -202,44 +209,40 @@ void DescribeUneditedBytes(const ConfigImage& image, std::vector<SettingLine>& l
 }  // namespace
 
 std::vector<SettingLine> DescribeSettings(const ConfigImage& image) {
-    const bool altMode = image::IsOn(image, image::kAltModeBit);
-    std::vector<SettingLine> lines{
-        {"Set Enable Tracks", Item(form::kEnableTKItems, image::EnabledTKItem(image))},
-        {"Set Require Tracks", Item(form::kRequireTKItems, Get(image, image::kRequiredTK))},
-        {"Carriage Return", Item(form::kCRItems, Get(image, image::kCRMode))},
-        {"Change Carriage Return Code",
-         ChangeOption(Get(image, image::kCRCode), altMode, "Default Setting")},
-        {"Track Output Order", TrackOrderText(image)},
-        {"Transmit SS/ES", OnOff(image::IsOn(image, image::kTransmitSSES))},
-        {"Caps Lock", OnOff(image::IsOn(image, image::kCapsLock))},
-        {"Output CR If Read Nothing", OnOff(image::IsOn(image, image::kOutputCR))},
-        {"Raw Data Output", OnOff(image::IsOn(image, image::kRawDataMode))},
-        {"ALT Mode", OnOff(altMode)},
-        {"Set Keyboard Country", CountryText(image)},
-        {"Set Transmit Speed", Item(form::kKBSpeedItems, image::KBSpeedItem(image))},
-        {"Set Keyboard Configuration", image::IsOn(image, image::kKBConfig)
-                                           ? "Specific Configuration"
-                                           : "Standard Configuration"},
-        {"Buzzer", OnOff(image::IsOn(image, image::kBuzzer))},
+    auto check = [&](std::string_view box, Field field) {
+        return Line(box, OnOff(image::IsOn(image, field)));
     };
-    for (std::size_t track = 0; track < 3; ++track) {
-        lines.push_back({"TK" + std::to_string(track + 1) + " Prefix",
-                         SequenceText(image, image::PrefixTK(track), altMode)});
+    std::vector<SettingLine> lines{
+        Line(Caption("Label1"), Item(form::kEnableTKItems, image::EnabledTKItem(image))),
+        Line(Caption("Label5"), Item(form::kRequireTKItems, Get(image, image::kRequiredTK))),
+        Line(Caption("Label3"), Item(form::kCRItems, Get(image, image::kCRMode))),
+        Line(Caption("ChangCRCodeFrame"),
+             HeldKeyText(image, image::kCRCode, FamilyRows<2>("ChangeCRCodeOption"))),
+        Line(Caption("TKOutputOrderFrame"), TrackOrderText(image)),
+        check(Caption("SSESCheck"), image::kTransmitSSES),
+        check(Caption("CAPSCheck"), image::kCapsLock),
+        check(Caption("OutputCRCheck"), image::kOutputCR),
+        check(Caption("RawDataCheck"), image::kRawDataMode),
+        check(Caption("ALTModeCheck"), image::kAltModeBit),
+        Line(Caption("Label4"), CountryText(image)),
+        Line(Caption("Label2"), Item(form::kKBSpeedItems, image::KBSpeedItem(image))),
+        Line(Caption("SetKBConfigFrame"),
+             Option(FamilyRows<2>("SetKBConfigOption"), Get(image, image::kKBConfig))),
+        check(Caption("BuzzerCheck"), image::kBuzzer),
+    };
+    for (Sequence sequence : image::kAllSequences) {
+        lines.push_back(Line(SettingOf(*kEnableBoxes[static_cast<std::size_t>(sequence)]),
+                             SequenceText(image, sequence)));
     }
-    for (std::size_t track = 0; track < 3; ++track) {
-        lines.push_back({"TK" + std::to_string(track + 1) + " Suffix",
-                         SequenceText(image, image::SuffixTK(track), altMode)});
-    }
-    lines.push_back({"Preamble", SequenceText(image, Sequence::kPreamble, altMode)});
-    lines.push_back({"Postamble", SequenceText(image, Sequence::kPostamble, altMode)});
-    lines.push_back({"Send Control", SendControlText(image)});
-    lines.push_back({"Field Output Order", FieldOrderText(image)});
-    lines.push_back(
-        {"Exp Date Format", image::IsOn(image, image::kExpDateFormat) ? "MMYY" : "YYMM"});
-    lines.push_back({"Exp Date Separator",
-                     ChangeOption(Get(image, image::kExpDateSeparator), altMode, "Disable")});
+    lines.push_back(Line(Caption("SendControlFrame"), SendControlText(image)));
+    lines.push_back(Line(Caption("FieldOutputOrderFrame"), FieldOrderText(image)));
+    lines.push_back(Line(Caption("ExpDateFormatFrame"), Option(FamilyRows<2>("ExpDateFormatOption"),
+                                                               image::ExpDateFormatOption(image))));
+    lines.push_back(Line(
+        Caption("ExpDateSeparatorFrame"),
+        HeldKeyText(image, image::kExpDateSeparator, FamilyRows<2>("ExpDateSeparatorOption"))));
     for (std::size_t record = 0; record < image::kBlockRecordCount; ++record) {
-        lines.push_back({BlockLabel(record), BlockText(image, record)});
+        lines.push_back(Line(SettingOf(*kBlockBoxes[record]), BlockText(image, record)));
     }
     DescribeUneditedBytes(image, lines);
     return lines;

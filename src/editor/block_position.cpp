@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "image/layout.hpp"
+#include "image/list_items.hpp"
 
 namespace talverk::editor {
 namespace {
@@ -95,7 +95,7 @@ std::optional<std::uint8_t> ParseBlockPosition(std::string_view text) {
     if (error != std::errc{} || end != text.data() + text.size()) {
         return std::nullopt;
     }
-    if (!(value >= image::kBlockPositionMin && value <= image::kBlockPositionMax)) {
+    if (!image::IsBlockPosition(value)) {
         return std::nullopt;
     }
     return static_cast<std::uint8_t>(RoundHalfToEven(value));

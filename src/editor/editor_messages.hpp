@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "image/list_items.hpp"
+
 namespace talverk::editor {
 
 // What the editor and the whole-image commands tell the user in the Status panel.
-inline constexpr std::string_view kDataError = "Data error";
-inline constexpr std::string_view kInputDataError = "Input data error";
+using image::kDataError;
+using image::kInputDataError;
 inline constexpr std::string_view kFileSizeError = "File size error";
 inline constexpr std::string_view kFileNotSelected = "File is not selected.";
 inline constexpr std::string_view kDataChecksumError = "Data checksum error";

@@ -9,9 +9,7 @@
 #include "editor/sequence_controls.hpp"
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
-#include "keys/alt_mode_text.hpp"
-#include "keys/scan_code_table.hpp"
-#include "keys/single_key_label.hpp"
+#include "keys/key_text.hpp"
 
 namespace talverk::editor {
 namespace {
@@ -42,7 +40,7 @@ class ImageToControls {
         }
         interfaceAndTracks();
         trackOrder();
-        Show(form_.SetKBConfigOption, IsOn(image_, image::kKBConfig) ? 1 : 0);
+        Show(form_.SetKBConfigOption, Get(image_, image::kKBConfig));
         heldKey(keys::HeldKey::kCRCode, form_.ChangeCRCodeOption, image::kCRCode);
         if (!blocks()) {
             return dataError();
@@ -55,12 +53,6 @@ class ImageToControls {
     }
 
   private:
-    static constexpr int kChangeOption = 0;
-    static constexpr int kNoKeyOption = 1;
-    static constexpr int kSetKeyOption = 0;
-    static constexpr int kAnyKeyOption = 1;
-    static constexpr int kDisableSendOption = 2;
-
     void dataError() { form_.StatusBar.ShowStatus(kDataError); }
 
     bool countryAndAltMode() {
@@ -87,50 +79,35 @@ class ImageToControls {
         Show(form_.OutputCRCheck, IsOn(image_, image::kOutputCR));
     }
 
-    // All slots 0 is the order 1, 2, 3; a blank first slot shows "Track 1".
     void trackOrder() {
         auto& lists = form_.TKOrderCombo;
         for (form::DropDownList& list : lists) {
             list.setEnabled(true);
         }
-        const auto slot = [this](std::size_t at) { return Get(image_, image::TrackOrderSlot(at)); };
-        const int first = slot(0);
-        const int second = slot(1);
-        const int third = slot(2);
-        const bool allBlank = first == 0 && second == 0 && third == 0;
-        lists[0].setPosition(first == 0 ? 1 : first);
-        if (second == 0) {
-            lists[1].setPosition(first == 0 ? 2 : 0);
-        } else {
-            lists[1].setPosition(second);
-        }
-        // Read again: emptying "Second" clears the third slot.
-        lists[2].setPosition(allBlank ? 3 : slot(2));
+        const auto shown = image::TrackOrderItems(image_);
+        lists[0].setPosition(shown[0]);
+        lists[1].setPosition(shown[1]);
+        // An empty third item is the slot read again: emptying "Second" has cleared it, while a
+        // "Second" that was empty already leaves it to the third list's handler to refuse.
+        lists[2].setPosition(shown[2] != 0 ? shown[2] : Get(image_, image::TrackOrderSlot(2)));
     }
 
     void heldKey(keys::HeldKey field, form::OptionGroup& option, image::Field stored) {
         const std::uint8_t value = Get(image_, stored);
-        if (value == 0) {
-            Show(option, kNoKeyOption);
-            sequences_.holdKey(field, 0, {});
-            return;
-        }
-        Show(option, kChangeOption);
-        sequences_.holdKey(
-            field, value,
-            sequences_.AltMode() ? keys::AltModeCharacter(value) : keys::SingleKeyLabel(value));
+        Show(option, image::HeldKeyOption(value));
+        sequences_.holdKey(field, value, keys::HeldKeyText(value, sequences_.AltMode()));
     }
 
     bool blocks() {
         for (std::size_t row = 0; row < form::kBlockCount; ++row) {
-            if (Get(image_, image::BlockFormatField(row)) == 0) {
+            const std::optional<int> format = image::BlockFormatItem(image_, row);
+            if (format == 0) {
                 Show(form_.BlockOutputOrderCheck[row], false);
                 form_.StartText[row].setText({});
                 form_.EndText[row].setText({});
                 continue;
             }
             Show(form_.BlockOutputOrderCheck[row], true);
-            const std::optional<int> format = image::BlockFormatItem(image_, row);
             if (!format) {
                 return false;
             }
@@ -143,29 +120,21 @@ class ImageToControls {
     }
 
     void sendControl() {
-        const std::uint8_t key = Get(image_, image::kOutKey);
-        if (key == image::kOutKeyDisable || key == image::kOutKeyAnyKey) {
-            Show(form_.SendControlOption,
-                 key == image::kOutKeyDisable ? kDisableSendOption : kAnyKeyOption);
-            form_.SetKeyText.setText({});
-            return;
-        }
-        Show(form_.SendControlOption, kSetKeyOption);
-        form_.SetKeyText.setText(keys::ScanCodeLabel(key));
+        Show(form_.SendControlOption, image::SendControlOption(image_));
+        form_.SetKeyText.setText(keys::SendKeyText(image_));
     }
 
     // Each step reads byte 94 afresh: switching field output off zeroes it.
     void fieldOutput() {
         Show(form_.FieldOutputCheck, IsOn(image_, image::kFieldOutput));
         const auto slot = [this](std::size_t at) { return Get(image_, image::FieldOrderSlot(at)); };
-        const int first = slot(0);
-        form_.FieldOrderCombo[0].setPosition(first);
-        if (first == 0) {
+        form_.FieldOrderCombo[0].setPosition(slot(0));
+        if (!image::FieldOutputOn(image_)) {
             Show(form_.FieldOutputCheck, false);
         }
         form_.FieldOrderCombo[1].setPosition(slot(1));
         form_.FieldOrderCombo[2].setPosition(slot(2));
-        Show(form_.ExpDateFormatOption, IsOn(image_, image::kExpDateFormat) ? 1 : 0);
+        Show(form_.ExpDateFormatOption, image::ExpDateFormatOption(image_));
     }
 
     void keySequences() {

@@ -1,9 +1,5 @@
 #include "image/list_items.hpp"
 
-#include <cstdint>
-
-#include "image/layout.hpp"
-
 namespace talverk::image {
 
 namespace {
@@ -59,6 +55,45 @@ std::optional<int> BlockFormatItem(const ConfigImage& image, std::size_t record)
 void SetBlockFormatItem(ConfigImage& image, std::size_t record, int item) {
     Set(image, BlockFormatField(record),
         item == kTradeShowItem ? kTradeShowFormat : static_cast<std::uint8_t>(item));
+}
+
+std::array<int, kOrderSlotCount> TrackOrderItems(const ConfigImage& image) {
+    const int first = Get(image, TrackOrderSlot(0));
+    const int second = Get(image, TrackOrderSlot(1));
+    const int third = Get(image, TrackOrderSlot(2));
+    if (first == 0 && second == 0 && third == 0) {
+        return {1, 2, 3};
+    }
+    if (first == 0) {
+        return {1, second == 0 ? 2 : second, third};
+    }
+    return {first, second, second == 0 ? 0 : third};
+}
+
+bool FieldOutputOn(const ConfigImage& image) {
+    return IsOn(image, kFieldOutput) && Get(image, FieldOrderSlot(0)) != 0;
+}
+
+int ExpDateFormatOption(const ConfigImage& image) {
+    if (IsOn(image, kFieldOutput) && !FieldOutputOn(image)) {
+        return 0;  // switched off, which clears the whole byte
+    }
+    return Get(image, kExpDateFormat);
+}
+
+int HeldKeyOption(std::uint8_t key) {
+    return key == 0 ? kNoKeyOption : kChangeKeyOption;
+}
+
+int SendControlOption(const ConfigImage& image) {
+    switch (Get(image, kOutKey)) {
+        case kOutKeyDisable:
+            return kDisableSendOption;
+        case kOutKeyAnyKey:
+            return kAnyKeyOption;
+        default:
+            return kSetKeyOption;
+    }
 }
 
 }  // namespace talverk::image

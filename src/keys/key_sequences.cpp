@@ -2,10 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
-
-#include "keys/alt_mode_text.hpp"
-#include "keys/scan_code_table.hpp"
 
 namespace talverk::keys {
 namespace {
@@ -36,14 +32,8 @@ const SequenceBuffer& KeySequences::buffer(Sequence sequence) const {
 
 void KeySequences::show(Sequence sequence) {
     auto& bytes = buffer(sequence).bytes;
-    if (!altMode_) {
-        std::fill(std::ranges::find(bytes, kSequenceEndMark), bytes.end(), 0);
-    }
-    std::string text;
-    for (std::uint8_t byte : bytes) {
-        text += altMode_ ? AltModeCharacter(byte) : ScanCodeLabel(byte);
-    }
-    texts_.showSequence(sequence, text);
+    std::fill(bytes.begin() + ShownKeys(bytes, altMode_).size(), bytes.end(), 0);
+    texts_.showSequence(sequence, SequenceText(bytes, altMode_));
 }
 
 void KeySequences::clear(Sequence sequence) {

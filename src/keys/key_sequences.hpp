@@ -8,11 +8,9 @@
 #include "image/layout.hpp"
 #include "keys/alt_digit_entry.hpp"
 #include "keys/key_box_texts.hpp"
+#include "keys/key_text.hpp"
 
 namespace talverk::keys {
-
-// The grave-accent key's code ends a sequence in scan-code mode; showing cuts it off.
-inline constexpr std::uint8_t kSequenceEndMark = 0x0E;
 
 struct SequenceBuffer {
     std::array<std::uint8_t, image::kSequenceLength> bytes{};

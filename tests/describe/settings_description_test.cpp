@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Field Output Order", "Account, Name, (none)"}},
         DescribeCase{
             "ExpDateFormat", [](ConfigImage& i) { i[94] = 0x40; }, {"Exp Date Format", "MMYY"}},
+        DescribeCase{"FieldOutputWithoutFirstField",
+                     [](ConfigImage& i) { i[94] = 0xD8; },
+                     {"Field Output Order", "Off"}},
+        DescribeCase{"FieldOutputWithoutFirstFieldShowsYYMM",
+                     [](ConfigImage& i) { i[94] = 0xD8; },
+                     {"Exp Date Format", "YYMM"}},
         DescribeCase{
             "Separator", [](ConfigImage& i) { i[95] = 0x49; }, {"Exp Date Separator", "Change ."}},
         DescribeCase{
