@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "link/controller_bytes.hpp"
 #include "link/port_driver.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::ports {
 namespace {
@@ -36,9 +35,16 @@ constexpr std::array<std::uint8_t, 4> kServedCommands = {
     link::kReadCommandByte, link::kWriteCommandByte, link::kDisableMousePort,
     link::kEnableMousePort};
 
-std::string Hex(unsigned value) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(value >> 4) & 0x0F], kDigits[value & 0x0F]};
+// "20, 60, A7 and A8".
+std::string ServedCommandsText() {
+    std::string text;
+    for (std::size_t index = 0; index < kServedCommands.size(); ++index) {
+        if (index > 0) {
+            text += index + 1 == kServedCommands.size() ? " and " : ", ";
+        }
+        text += sys::HexText(kServedCommands[index]);
+    }
+    return text;
 }
 
 // The words of a line split at single spaces; an empty word marks a doubled, leading or trailing
@@ -58,13 +64,11 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 // Exactly two hexadecimal digits.
 std::optional<std::uint8_t> ParseByte(std::string_view text) {
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.size() != 2 || error != std::errc{} || stop != end) {
+    const auto value = text.size() == 2 ? sys::ParseHex(text, 0xFF) : std::nullopt;
+    if (!value) {
         return std::nullopt;
     }
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>(*value);
 }
 
 ParsedRequest Refuse(std::string why) {
@@ -80,10 +84,10 @@ std::string FormatRequest(const HelperRequest& request) {
         }
         std::string line(verb.name);
         if (verb.operands > 0) {
-            line += ' ' + Hex(request.port);
+            line += ' ' + sys::HexText(request.port);
         }
         if (verb.operands > 1) {
-            line += ' ' + Hex(request.value);
+            line += ' ' + sys::HexText(request.value);
         }
         return line;
     }
@@ -109,13 +113,15 @@ ParsedRequest ParseRequest(std::string_view line) {
         if (!port || !value) {
             return Refuse(std::string(kMalformedRequest));
         }
-        if (*port != link::kDataPort && *port != link::kStatusPort) {
-            return Refuse("port " + std::string(words[1]) + " is not served; only 60 and 64");
+        if (!link::IsControllerPort(*port)) {
+            return Refuse("port " + std::string(words[1]) + " is not served; only " +
+                          sys::HexText(link::kDataPort) + " and " +
+                          sys::HexText(link::kStatusPort));
         }
         if (verb.operands > 1 && *port == link::kStatusPort &&
             std::ranges::find(kServedCommands, *value) == kServedCommands.end()) {
-            return Refuse("controller command " + Hex(*value) +
-                          " is not served; only 20, 60, A7 and A8");
+            return Refuse("controller command " + sys::HexText(*value) + " is not served; only " +
+                          ServedCommandsText());
         }
         request.port = *port;
         request.value = *value;
@@ -127,7 +133,7 @@ ParsedRequest ParseRequest(std::string_view line) {
 std::string FormatResponse(const HelperResponse& response) {
     switch (response.outcome) {
         case HelperOutcome::kOk:
-            return response.value ? "ok " + Hex(*response.value) : "ok";
+            return response.value ? "ok " + sys::HexText(*response.value) : "ok";
         case HelperOutcome::kFailed:
             return response.text.empty() ? "fail" : "fail " + response.text;
         case HelperOutcome::kRefused:
