@@ -30,6 +30,21 @@ constexpr std::array<VerbName, 9> kVerbs = {{
     {HelperVerb::kHandBack, "handback", 0},
 }};
 
+// The first word of a response line.
+constexpr std::string_view kOkWord = "ok";
+constexpr std::string_view kFailWord = "fail";
+constexpr std::string_view kRefusedWord = "refused";
+
+// A response word, then the rest of the line after one space when there is any.
+std::string ResponseLine(std::string_view word, std::string_view rest) {
+    std::string line(word);
+    if (!rest.empty()) {
+        line += ' ';
+        line += rest;
+    }
+    return line;
+}
+
 // The controller commands the transfers use; the others can reset the machine or type keys.
 constexpr std::array<std::uint8_t, 4> kServedCommands = {
     link::kReadCommandByte, link::kWriteCommandByte, link::kDisableMousePort,
@@ -133,11 +148,11 @@ ParsedRequest ParseRequest(std::string_view line) {
 std::string FormatResponse(const HelperResponse& response) {
     switch (response.outcome) {
         case HelperOutcome::kOk:
-            return response.value ? "ok " + sys::HexText(*response.value) : "ok";
+            return ResponseLine(kOkWord, response.value ? sys::HexText(*response.value) : "");
         case HelperOutcome::kFailed:
-            return response.text.empty() ? "fail" : "fail " + response.text;
+            return ResponseLine(kFailWord, response.text);
         case HelperOutcome::kRefused:
-            return "refused " + response.text;
+            return std::string(kRefusedWord) + ' ' + response.text;
     }
     return {};
 }
@@ -147,7 +162,7 @@ std::optional<HelperResponse> ParseResponse(std::string_view line) {
     const std::string_view word = line.substr(0, space);
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    if (word == "ok") {
+    if (word == kOkWord) {
         if (space == std::string_view::npos) {
             return HelperResponse{HelperOutcome::kOk};
         }
@@ -157,10 +172,10 @@ std::optional<HelperResponse> ParseResponse(std::string_view line) {
         }
         return HelperResponse{HelperOutcome::kOk, *value};
     }
-    if (word == "fail") {
+    if (word == kFailWord) {
         return HelperResponse{HelperOutcome::kFailed, std::nullopt, std::string(rest)};
     }
-    if (word == "refused") {
+    if (word == kRefusedWord) {
         return HelperResponse{HelperOutcome::kRefused, std::nullopt, std::string(rest)};
     }
     return std::nullopt;
