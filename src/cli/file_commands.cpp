@@ -8,13 +8,11 @@
 #include "describe/settings_description.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
+#include "image/file_messages.hpp"
 #include "image/settings_file.hpp"
 
 namespace talverk::cli {
 namespace {
-
-constexpr const char* kFileSizeError = "File size error";
-constexpr const char* kChecksumError = "Data checksum error";
 
 struct LoadedFile {
     image::ConfigImage image{};
@@ -35,7 +33,7 @@ LoadResult Load(const std::filesystem::path& path, int sizeErrorExit, std::ostre
             return {std::nullopt, kExitUsage};
         case image::ReadOutcome::kTooShort:
         case image::ReadOutcome::kTooLong:
-            err << kFileSizeError << ": " << path << ' ' << WrongSize(read.length) << '\n';
+            err << image::kFileSizeError << ": " << path << ' ' << WrongSize(read.length) << '\n';
             return {std::nullopt, sizeErrorExit};
         case image::ReadOutcome::kOk:
             break;
@@ -53,9 +51,17 @@ std::string WrongSize(std::uintmax_t length) {
            std::to_string(image::kImageSize);
 }
 
-int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
-    if (const auto error = image::WriteSettingsFile(path, image::FactoryImage())) {
+bool SaveSettingsFile(const std::filesystem::path& path, const image::ConfigImage& image,
+                      std::ostream& err) {
+    if (const auto error = image::WriteSettingsFile(path, image)) {
         err << "talverk-cli: cannot write " << path << ": " << *error << '\n';
+        return false;
+    }
+    return true;
+}
+
+int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+    if (!SaveSettingsFile(path, image::FactoryImage(), err)) {
         return kExitFailed;
     }
     out << "Factory settings written to " << path.string() << '\n';
@@ -68,7 +74,7 @@ SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err) {
         return {std::nullopt, loaded.exitCode};
     }
     if (!loaded.file->checksumOk) {
-        err << kChecksumError << ": " << path << '\n';
+        err << image::kDataChecksumError << ": " << path << '\n';
         return {std::nullopt, kExitFailed};
     }
     return {loaded.file->image, kExitOk};
@@ -89,7 +95,7 @@ int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream&
         return loaded.exitCode;
     }
     if (!loaded.file->checksumOk) {
-        out << kChecksumError << '\n';
+        out << image::kDataChecksumError << '\n';
     }
     for (const auto& line : describe::DescribeSettings(loaded.file->image)) {
         out << line.label << ": " << line.value << '\n';
@@ -109,7 +115,8 @@ int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& 
     }
     for (const auto* loaded : {&left, &right}) {
         if (!loaded->file->checksumOk) {
-            out << kChecksumError << ": " << (loaded == &left ? before : after).string() << '\n';
+            out << image::kDataChecksumError << ": " << (loaded == &left ? before : after).string()
+                << '\n';
         }
     }
     const auto changes = describe::DiffSettings(left.file->image, right.file->image);

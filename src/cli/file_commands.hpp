@@ -21,6 +21,10 @@ SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err);
 // What is wrong with a file of `length` bytes as a settings file: "holds 300 bytes, not 128".
 std::string WrongSize(std::uintmax_t length);
 
+// Writes `image` to `path` as a settings file; false after saying why on `err`.
+bool SaveSettingsFile(const std::filesystem::path& path, const image::ConfigImage& image,
+                      std::ostream& err);
+
 int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);

@@ -23,6 +23,7 @@
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
 #include "reader/transfer_window.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -96,11 +97,6 @@ std::string_view WriteEffect(reader::ReaderWrite written) {
     return "the reader was not written";
 }
 
-std::string Hex(std::uint8_t byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 0x0F]};
-}
-
 // The factory settings when `path` is empty or names no file yet.
 std::optional<Eeprom> LoadSimulatedEeprom(const fs::path& path, std::ostream& err) {
     Eeprom eeprom{};
@@ -143,8 +139,7 @@ int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& 
     }
     image::ConfigImage stored{};
     std::ranges::copy(controller.reader().eeprom(), stored.begin());
-    if (const auto error = image::WriteSettingsFile(options.simulatedEeprom, stored)) {
-        err << "talverk-cli: cannot write " << options.simulatedEeprom << ": " << *error << '\n';
+    if (!SaveSettingsFile(options.simulatedEeprom, stored, err)) {
         result = result == kExitOk ? kExitFailed : result;
     }
     return result;
@@ -206,8 +201,7 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
             err << "talverk-cli: " << failure << "; " << nothingWritten << '\n';
             return kExitFailed;
         }
-        if (const auto error = image::WriteSettingsFile(options.file, session.image)) {
-            err << "talverk-cli: cannot write " << options.file << ": " << *error << '\n';
+        if (!SaveSettingsFile(options.file, session.image, err)) {
             return kExitFailed;
         }
         out << "Reader settings written to " << options.file.string() << '\n';
@@ -246,7 +240,7 @@ int WriteReader(const TransferOptions& options, const TransferPlatform& platform
         const auto [wrote, read] = std::mismatch(file.image->begin(), end, session.image.begin());
         if (wrote != end) {
             err << "talverk-cli: byte " << (wrote - file.image->begin()) << " differs: wrote "
-                << Hex(*wrote) << ", read back " << Hex(*read) << '\n';
+                << sys::HexLiteral(*wrote) << ", read back " << sys::HexLiteral(*read) << '\n';
             return kExitFailed;
         }
         out << "Verified\n";

@@ -1,7 +1,6 @@
 #include "describe/settings_description.hpp"
 
 #include <array>
-#include <cstdio>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -10,6 +9,7 @@
 #include "image/layout.hpp"
 #include "image/list_items.hpp"
 #include "keys/key_text.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::describe {
 namespace {
@@ -23,19 +23,13 @@ using image::Sequence;
 
 constexpr std::string_view kNone = "(none)";
 
-std::string Hex(std::uint8_t value) {
-    std::array<char, 5> text{};
-    std::snprintf(text.data(), text.size(), "0x%02X", value);
-    return text.data();
-}
-
 std::string HexList(std::span<const std::uint8_t> bytes) {
     std::string text;
     for (std::uint8_t byte : bytes) {
         if (!text.empty()) {
             text += ' ';
         }
-        text += Hex(byte).substr(2);
+        text += sys::HexText(byte);
     }
     return text;
 }
@@ -45,7 +39,7 @@ std::string OnOff(bool on) {
 }
 
 std::string DataError(std::uint8_t value) {
-    return Hex(value) + " " + std::string(image::kDataError);
+    return sys::HexLiteral(value) + " " + std::string(image::kDataError);
 }
 
 template <std::size_t N>
@@ -186,9 +180,9 @@ void DescribeUneditedBytes(const ConfigImage& image, std::vector<SettingLine>& l
     auto byteLine = [&](Field field) {
         std::string label = "Byte " + std::to_string(field.byte);
         if (field.mask != 0xFF) {
-            label += " (mask " + Hex(field.mask) + ")";
+            label += " (mask " + sys::HexLiteral(field.mask) + ")";
         }
-        lines.push_back({label, Hex(image[field.byte] & field.mask)});
+        lines.push_back({label, sys::HexLiteral(image[field.byte] & field.mask)});
     };
     byteLine(image::kReserved0);
     byteLine(image::kReserved1);
@@ -202,8 +196,8 @@ void DescribeUneditedBytes(const ConfigImage& image, std::vector<SettingLine>& l
     byteLine(image::kReserved96);
     byteLine(image::kUnedited97);
     lines.push_back({"Bytes 98-125", HexList(image::ReservedTail(image))});
-    lines.push_back({"Checksum", Hex(image[image::kChecksumEven.byte]) + " " +
-                                     Hex(image[image::kChecksumOdd.byte])});
+    lines.push_back({"Checksum", sys::HexLiteral(image[image::kChecksumEven.byte]) + " " +
+                                     sys::HexLiteral(image[image::kChecksumOdd.byte])});
 }
 
 }  // namespace

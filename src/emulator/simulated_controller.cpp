@@ -29,10 +29,6 @@ bool AnyFires(const std::vector<CallFault>& rules, std::vector<std::int64_t>& se
     return fired;
 }
 
-bool IsControllerPort(std::uint16_t port) {
-    return port == link::kDataPort || port == link::kStatusPort;
-}
-
 }  // namespace
 
 bool SimulatedController::open() {
@@ -50,9 +46,9 @@ void SimulatedController::close() {
 }
 
 std::optional<std::uint8_t> SimulatedController::readByte(std::uint16_t port) {
-    const std::uint8_t value = IsControllerPort(port) ? peek(port) : 0;
+    const std::uint8_t value = link::IsControllerPort(port) ? peek(port) : 0;
     const bool failed = AnyFires(faults_.failingReads, readsSeen_, port, value);
-    if (!open_ || !IsControllerPort(port) || failed) {
+    if (!open_ || !link::IsControllerPort(port) || failed) {
         record({DriverOp::kRead, port, 0, false});
         return std::nullopt;
     }
@@ -66,7 +62,7 @@ std::optional<std::uint8_t> SimulatedController::readByte(std::uint16_t port) {
 
 bool SimulatedController::writeByte(std::uint16_t port, std::uint8_t value) {
     const bool failed = AnyFires(faults_.failingWrites, writesSeen_, port, value);
-    const bool ok = open_ && IsControllerPort(port) && !failed;
+    const bool ok = open_ && link::IsControllerPort(port) && !failed;
     record({DriverOp::kWrite, port, value, ok});
     if (!ok) {
         return false;

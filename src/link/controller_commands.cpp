@@ -10,23 +10,18 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kAttempts = 3;
-constexpr int kByte = 1;
-constexpr std::string_view kData = "60";
-constexpr std::string_view kCommand = "64";
 
-constexpr std::string_view kEnable = "Enable";
-constexpr std::string_view kDisable = "Disable";
 
 }  // namespace
 
 ControllerCommands::ControllerCommands(PortAccess& ports) : ports_(ports) {}
 
-bool ControllerCommands::switchKeyboard(std::string_view command, std::uint8_t reply,
+bool ControllerCommands::switchKeyboard(std::uint8_t command, std::uint8_t reply,
                                         std::string_view switched, std::string_view unchanged) {
     LinkTimers& timers = ports_.timers();
     StatusPanels& panels = ports_.panels();
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!ports_.WritePort(kData, command, kByte)) {
+        if (!WriteByte(ports_, kDataPort, command)) {
             panels.ShowKeyboardStatus(unchanged);
             continue;
         }
@@ -44,16 +39,16 @@ bool ControllerCommands::switchKeyboard(std::string_view command, std::uint8_t r
 }
 
 bool ControllerCommands::DisableKeyboard() {
-    return switchKeyboard("C7", kKeyboardDisabled, kDisable, kEnable);
+    return switchKeyboard(kKeyboardDisable, kKeyboardDisabled, kDisable, kEnable);
 }
 
 bool ControllerCommands::EnableKeyboard() {
-    return switchKeyboard("C8", kKeyboardEnabled, kEnable, kDisable);
+    return switchKeyboard(kKeyboardEnable, kKeyboardEnabled, kEnable, kDisable);
 }
 
-bool ControllerCommands::switchMousePort(std::string_view command, std::string_view switched) {
+bool ControllerCommands::switchMousePort(std::uint8_t command, std::string_view switched) {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (ports_.WritePort(kCommand, command, kByte)) {
+        if (WriteByte(ports_, kStatusPort, command)) {
             ports_.panels().ShowMouseStatus(switched);
             return true;
         }
@@ -63,24 +58,24 @@ bool ControllerCommands::switchMousePort(std::string_view command, std::string_v
 }
 
 bool ControllerCommands::DisableMousePort() {
-    return switchMousePort("A7", kDisable);
+    return switchMousePort(kDisableMousePort, kDisable);
 }
 
 bool ControllerCommands::EnableMousePort() {
-    return switchMousePort("A8", kEnable);
+    return switchMousePort(kEnableMousePort, kEnable);
 }
 
-bool ControllerCommands::writeCommandByte(std::string_view value) {
-    return ports_.WritePort(kCommand, "60", kByte) && ports_.WritePort(kData, value, kByte);
+bool ControllerCommands::writeCommandByte(std::uint8_t value) {
+    return WriteByte(ports_, kStatusPort, kWriteCommandByte) && WriteByte(ports_, kDataPort, value);
 }
 
 bool ControllerCommands::SetTransferCommandByte() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         // The command byte read back is not needed, only taken out of the controller's way.
-        if (ports_.WritePort(kCommand, "20", kByte)) {
+        if (WriteByte(ports_, kStatusPort, kReadCommandByte)) {
             ports_.ReadPortDirect(kDataPort);
         }
-        if (writeCommandByte("24")) {
+        if (writeCommandByte(kTransferCommandByte)) {
             return true;
         }
         ports_.pump().processPending();
@@ -90,7 +85,7 @@ bool ControllerCommands::SetTransferCommandByte() {
 
 bool ControllerCommands::RestoreCommandByte() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (writeCommandByte("67")) {
+        if (writeCommandByte(kRestoredCommandByte)) {
             return true;
         }
         ports_.pump().processPending();
@@ -100,7 +95,7 @@ bool ControllerCommands::RestoreCommandByte() {
 
 bool ControllerCommands::ResetKeyboard() {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!ports_.WritePort(kData, "FF", kByte)) {
+        if (!WriteByte(ports_, kDataPort, kKeyboardReset)) {
             ports_.pump().processPending();
             continue;
         }
@@ -112,7 +107,8 @@ bool ControllerCommands::ResetKeyboard() {
             ports_.panels().ShowKeyboardStatus(kEnable);
         }
         // The keyboard's acknowledgements of the lights command are left unread.
-        if (ports_.WritePort(kData, "ED", kByte) && ports_.WritePort(kData, "02", kByte)) {
+        if (WriteByte(ports_, kDataPort, kSetLights) &&
+            WriteByte(ports_, kDataPort, kNumLockLight)) {
             return last == kSelfTestPassed;
         }
         ports_.pump().processPending();

@@ -33,10 +33,10 @@ class ControllerCommands {
     bool RestoreKeyboardAndMouse();
 
   private:
-    bool switchKeyboard(std::string_view command, std::uint8_t reply, std::string_view switched,
+    bool switchKeyboard(std::uint8_t command, std::uint8_t reply, std::string_view switched,
                         std::string_view unchanged);
-    bool switchMousePort(std::string_view command, std::string_view switched);
-    bool writeCommandByte(std::string_view value);
+    bool switchMousePort(std::uint8_t command, std::string_view switched);
+    bool writeCommandByte(std::uint8_t value);
 
     PortAccess& ports_;
 };

@@ -1,10 +1,9 @@
 #include "link/port_access.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 
 #include "link/controller_bytes.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::link {
 namespace {
@@ -16,19 +15,8 @@ constexpr std::uint8_t kBufferBits = kOutputFull | kInputFull;
 
 constexpr std::chrono::milliseconds kPollPass = 5ms;
 
-// The whole text as one hexadecimal number no larger than `max`.
-std::optional<unsigned> ParseHex(std::string_view text, unsigned max) {
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (error != std::errc{} || stop != end || value > max) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<std::uint16_t> ParsePort(std::string_view text) {
-    const auto number = ParseHex(text, 0xFFFF);
+    const auto number = sys::ParseHex(text, 0xFFFF);
     if (!number) {
         return std::nullopt;
     }
@@ -94,7 +82,7 @@ std::uint8_t PortAccess::ReadPort(std::string_view port) {
 
 bool PortAccess::WritePort(std::string_view port, std::string_view value, int width) {
     const auto number = ParsePort(port);
-    const auto byte = ParseHex(value, 0xFF);
+    const auto byte = sys::ParseHex(value, 0xFF);
     // The driver moves single bytes only.
     if (!number || !byte || width != 1) {
         panels_.ShowStatus(kProgramError);
@@ -124,6 +112,15 @@ std::uint8_t PortAccess::WaitForReply(std::initializer_list<std::uint8_t> expect
              !timers_.ReplyTimedOut);
     timers_.Timer2().stop();
     return last;
+}
+
+bool WriteByte(PortAccess& ports, std::uint16_t port, std::uint8_t byte) {
+    constexpr int kByteWidth = 1;
+    return ports.WritePort(sys::HexText(port), sys::HexText(byte), kByteWidth);
+}
+
+std::uint8_t ReadByte(PortAccess& ports, std::uint16_t port) {
+    return ports.ReadPort(sys::HexText(port));
 }
 
 }  // namespace talverk::link

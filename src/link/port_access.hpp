@@ -57,4 +57,8 @@ class PortAccess {
     StatusPanels& panels_;
 };
 
+// WritePort and ReadPort for one byte, with the port and byte spelled as the text they take.
+bool WriteByte(PortAccess& ports, std::uint16_t port, std::uint8_t byte);
+std::uint8_t ReadByte(PortAccess& ports, std::uint16_t port);
+
 }  // namespace talverk::link

@@ -10,6 +10,10 @@ namespace talverk::link {
 inline constexpr std::uint16_t kDataPort = 0x60;
 inline constexpr std::uint16_t kStatusPort = 0x64;
 
+constexpr bool IsControllerPort(std::uint16_t port) {
+    return port == kDataPort || port == kStatusPort;
+}
+
 // Byte access to the controller's I/O ports. Every call reports success; none throws.
 class PortDriver {
   public:

@@ -4,6 +4,10 @@
 
 namespace talverk::link {
 
+// The Keyboard and Mouse panels' words.
+inline constexpr std::string_view kEnable = "Enable";
+inline constexpr std::string_view kDisable = "Disable";
+
 // The four value panels of the window's status bar; each call replaces its panel's whole text.
 class StatusPanels {
   public:

@@ -1,6 +1,5 @@
 #include "portd_sim/simulated_port_daemon.hpp"
 
-#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "image/default_image.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "portd/serve_client.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -16,14 +16,14 @@ namespace {
 std::string Wire(const emulator::SimulatedController& controller) {
     std::string wire;
     for (const emulator::DriverCall& call : controller.transcript()) {
-        char word[8] = "";
+        std::string word;
         if (call.op == emulator::DriverOp::kWrite && call.ok) {
-            std::snprintf(word, sizeof word, "%02X:%02X", unsigned{call.port},
-                          unsigned{call.value});
+            word =
+                sys::HexText(call.port) + ':' + sys::HexText(call.value);
         } else if (call.op == emulator::DriverOp::kBeginExclusive && call.ok) {
-            std::snprintf(word, sizeof word, "begin");
+            word = "begin";
         } else if (call.op == emulator::DriverOp::kEndExclusive) {
-            std::snprintf(word, sizeof word, "end");
+            word = "end";
         } else {
             continue;
         }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "link/controller_bytes.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::ports {
 namespace {
@@ -25,10 +26,6 @@ constexpr std::uint8_t kFloatingBus = 0xFF;
 constexpr int kBusyPasses = 20;
 
 constinit PortDeviceGuard gPortDeviceGuard = nullptr;
-
-bool IsControllerPort(std::uint16_t port) {
-    return port == link::kDataPort || port == link::kStatusPort;
-}
 
 // The lockdown file lists the modes and brackets the selected one: "[none] integrity
 // confidentiality". A kernel without the file has no lockdown.
@@ -72,9 +69,10 @@ std::string DescribeOpenFailure(const OpenFailure& failure, const std::filesyste
                    "the kernel is locked down and refuses port access even to root; boot without "
                    "lockdown (secure boot off) to use a real reader.";
         case OpenFailureCause::NoController:
-            return prefix +
-                   "no keyboard controller answers at ports 0x60 and 0x64 (the status reads "
-                   "0xFF); the reader needs a PC with a PS/2 keyboard controller.";
+            return prefix + "no keyboard controller answers at ports " +
+                   sys::HexLiteral(link::kDataPort) + " and " + sys::HexLiteral(link::kStatusPort) +
+                   " (the status reads " + sys::HexLiteral(kFloatingBus) +
+                   "); the reader needs a PC with a PS/2 keyboard controller.";
         case OpenFailureCause::Other:
             return prefix + "cannot open " + device.string() + ": " +
                    std::generic_category().message(failure.error) + ".";
@@ -126,14 +124,14 @@ void HardwarePortDriver::close() {
 }
 
 std::optional<std::uint8_t> HardwarePortDriver::readByte(std::uint16_t port) {
-    if (fd_ < 0 || !IsControllerPort(port)) {
+    if (fd_ < 0 || !link::IsControllerPort(port)) {
         return std::nullopt;
     }
     return readRaw(port);
 }
 
 bool HardwarePortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
-    if (fd_ < 0 || !IsControllerPort(port)) {
+    if (fd_ < 0 || !link::IsControllerPort(port)) {
         return false;
     }
     const bool masked = exclusive_ && commandByte_.setsCommandByte(port);

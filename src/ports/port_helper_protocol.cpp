@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "link/controller_bytes.hpp"
 #include "link/port_driver.hpp"
+#include "sys/hex_text.hpp"
 
 namespace talverk::ports {
 namespace {
@@ -31,14 +30,36 @@ constexpr std::array<VerbName, 9> kVerbs = {{
     {HelperVerb::kHandBack, "handback", 0},
 }};
 
+// The first word of a response line.
+constexpr std::string_view kOkWord = "ok";
+constexpr std::string_view kFailWord = "fail";
+constexpr std::string_view kRefusedWord = "refused";
+
+// A response word, then the rest of the line after one space when there is any.
+std::string ResponseLine(std::string_view word, std::string_view rest) {
+    std::string line(word);
+    if (!rest.empty()) {
+        line += ' ';
+        line += rest;
+    }
+    return line;
+}
+
 // The controller commands the transfers use; the others can reset the machine or type keys.
 constexpr std::array<std::uint8_t, 4> kServedCommands = {
     link::kReadCommandByte, link::kWriteCommandByte, link::kDisableMousePort,
     link::kEnableMousePort};
 
-std::string Hex(unsigned value) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[(value >> 4) & 0x0F], kDigits[value & 0x0F]};
+// "20, 60, A7 and A8".
+std::string ServedCommandsText() {
+    std::string text;
+    for (std::size_t index = 0; index < kServedCommands.size(); ++index) {
+        if (index > 0) {
+            text += index + 1 == kServedCommands.size() ? " and " : ", ";
+        }
+        text += sys::HexText(kServedCommands[index]);
+    }
+    return text;
 }
 
 // The words of a line split at single spaces; an empty word marks a doubled, leading or trailing
@@ -58,13 +79,11 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 // Exactly two hexadecimal digits.
 std::optional<std::uint8_t> ParseByte(std::string_view text) {
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value, 16);
-    if (text.size() != 2 || error != std::errc{} || stop != end) {
+    const auto value = text.size() == 2 ? sys::ParseHex(text, 0xFF) : std::nullopt;
+    if (!value) {
         return std::nullopt;
     }
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>(*value);
 }
 
 ParsedRequest Refuse(std::string why) {
@@ -80,10 +99,10 @@ std::string FormatRequest(const HelperRequest& request) {
         }
         std::string line(verb.name);
         if (verb.operands > 0) {
-            line += ' ' + Hex(request.port);
+            line += ' ' + sys::HexText(request.port);
         }
         if (verb.operands > 1) {
-            line += ' ' + Hex(request.value);
+            line += ' ' + sys::HexText(request.value);
         }
         return line;
     }
@@ -109,13 +128,15 @@ ParsedRequest ParseRequest(std::string_view line) {
         if (!port || !value) {
             return Refuse(std::string(kMalformedRequest));
         }
-        if (*port != link::kDataPort && *port != link::kStatusPort) {
-            return Refuse("port " + std::string(words[1]) + " is not served; only 60 and 64");
+        if (!link::IsControllerPort(*port)) {
+            return Refuse("port " + std::string(words[1]) + " is not served; only " +
+                          sys::HexText(link::kDataPort) + " and " +
+                          sys::HexText(link::kStatusPort));
         }
         if (verb.operands > 1 && *port == link::kStatusPort &&
             std::ranges::find(kServedCommands, *value) == kServedCommands.end()) {
-            return Refuse("controller command " + Hex(*value) +
-                          " is not served; only 20, 60, A7 and A8");
+            return Refuse("controller command " + sys::HexText(*value) + " is not served; only " +
+                          ServedCommandsText());
         }
         request.port = *port;
         request.value = *value;
@@ -127,11 +148,11 @@ ParsedRequest ParseRequest(std::string_view line) {
 std::string FormatResponse(const HelperResponse& response) {
     switch (response.outcome) {
         case HelperOutcome::kOk:
-            return response.value ? "ok " + Hex(*response.value) : "ok";
+            return ResponseLine(kOkWord, response.value ? sys::HexText(*response.value) : "");
         case HelperOutcome::kFailed:
-            return response.text.empty() ? "fail" : "fail " + response.text;
+            return ResponseLine(kFailWord, response.text);
         case HelperOutcome::kRefused:
-            return "refused " + response.text;
+            return std::string(kRefusedWord) + ' ' + response.text;
     }
     return {};
 }
@@ -141,7 +162,7 @@ std::optional<HelperResponse> ParseResponse(std::string_view line) {
     const std::string_view word = line.substr(0, space);
     const std::string_view rest =
         space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-    if (word == "ok") {
+    if (word == kOkWord) {
         if (space == std::string_view::npos) {
             return HelperResponse{HelperOutcome::kOk};
         }
@@ -151,10 +172,10 @@ std::optional<HelperResponse> ParseResponse(std::string_view line) {
         }
         return HelperResponse{HelperOutcome::kOk, *value};
     }
-    if (word == "fail") {
+    if (word == kFailWord) {
         return HelperResponse{HelperOutcome::kFailed, std::nullopt, std::string(rest)};
     }
-    if (word == "refused") {
+    if (word == kRefusedWord) {
         return HelperResponse{HelperOutcome::kRefused, std::nullopt, std::string(rest)};
     }
     return std::nullopt;

@@ -11,9 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view kDataPort = "60";
-constexpr int kByte = 1;
-
 // Reply frame layout: header, command code, length, data, check byte.
 constexpr std::size_t kCommandAt = 1;
 constexpr std::size_t kLengthAt = 2;
@@ -22,11 +19,6 @@ constexpr std::size_t kDataAt = 3;
 // A longer reply frame must not write past the image, so none of its data go in.
 bool FitsImage(std::size_t length) {
     return length <= image::kImageSize;
-}
-
-std::string HexText(std::uint8_t byte) {
-    constexpr char kDigits[] = "0123456789ABCDEF";
-    return {kDigits[byte >> 4], kDigits[byte & 0x0F]};
 }
 
 // A frame on its way out. The header goes first and stays out of the check byte; a byte the
@@ -64,7 +56,7 @@ class OutgoingFrame {
 }  // namespace
 
 bool SendToReader(link::PortAccess& ports, std::uint8_t byte) {
-    return ports.WritePort(kDataPort, HexText(byte), kByte);
+    return link::WriteByte(ports, link::kDataPort, byte);
 }
 
 ReaderFrames::ReaderFrames(link::PortAccess& ports, image::ConfigImage& image)
@@ -146,13 +138,13 @@ bool ReaderFrames::receiveReplyFrame() {
     if (receiveBuffer_[kCommandAt] != reader::kReplyFrameCommand) {
         return false;
     }
-    receiveBuffer_[kLengthAt] = ports_.ReadPort(kDataPort);
+    receiveBuffer_[kLengthAt] = link::ReadByte(ports_, link::kDataPort);
     ports_.panels().ShowStatus(kReceiving);
     // Every announced byte is taken off the line, also past the image, so none of them is later
     // mistaken for an answer.
     const std::size_t end = kDataAt + receiveBuffer_[kLengthAt] + 1;
     for (std::size_t index = kDataAt; index < end; ++index) {
-        receiveBuffer_[index] = ports_.ReadPort(kDataPort);
+        receiveBuffer_[index] = link::ReadByte(ports_, link::kDataPort);
         ports_.pump().processPending();
     }
     return true;
@@ -189,7 +181,7 @@ bool ReaderFrames::ResetReader() {
     }
     ports_.WaitMs(500ms);
     if (ports_.WaitForReply({reader::kResetDone}) == reader::kResetDone) {
-        ports_.panels().ShowKeyboardStatus("Enable");
+        ports_.panels().ShowKeyboardStatus(link::kEnable);
         return true;
     }
     ports_.panels().ShowStatus(kReaderResetFail);

@@ -73,6 +73,26 @@ TEST(PortHelperProtocolTest, OnlyTheControllersPortsAndExactFormsAreServed) {
     }
 }
 
+// A port past one byte keeps its high digits, so it cannot reach the helper as one of the
+// controller's ports.
+TEST(PortHelperProtocolTest, AWidePortIsNeverSentAsAControllerPort) {
+    const struct {
+        HelperRequest request;
+        const char* line;
+    } rows[] = {
+        {{HelperVerb::kRead, 0x160}, "read 160"},
+        {{HelperVerb::kWrite, 0x164, 0xA7}, "write 164 A7"},
+        {{HelperVerb::kSent, 0x3F60, 0x01}, "sent 3F60 01"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(FormatRequest(row.request), row.line);
+        const ParsedRequest parsed = ParseRequest(FormatRequest(row.request));
+        EXPECT_EQ(parsed.request, std::nullopt);
+        EXPECT_EQ(parsed.refusal, "malformed request");
+    }
+}
+
 TEST(PortHelperProtocolTest, ResponsesReadBackAsWritten) {
     const struct {
         HelperResponse response;
