@@ -11,7 +11,6 @@ using namespace std::chrono_literals;
 
 constexpr int kAttempts = 3;
 
-
 }  // namespace
 
 ControllerCommands::ControllerCommands(PortAccess& ports) : ports_(ports) {}

@@ -18,8 +18,7 @@ std::string Wire(const emulator::SimulatedController& controller) {
     for (const emulator::DriverCall& call : controller.transcript()) {
         std::string word;
         if (call.op == emulator::DriverOp::kWrite && call.ok) {
-            word =
-                sys::HexText(call.port) + ':' + sys::HexText(call.value);
+            word = sys::HexText(call.port) + ':' + sys::HexText(call.value);
         } else if (call.op == emulator::DriverOp::kBeginExclusive && call.ok) {
             word = "begin";
         } else if (call.op == emulator::DriverOp::kEndExclusive) {
