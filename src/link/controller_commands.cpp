@@ -11,6 +11,18 @@ using namespace std::chrono_literals;
 
 constexpr int kAttempts = 3;
 
+// Up to three tries of `attempt`, the pending events handled after each one that failed.
+template <class Attempt>
+bool Retried(EventPump& pump, Attempt attempt) {
+    for (int tried = 0; tried < kAttempts; ++tried) {
+        if (attempt()) {
+            return true;
+        }
+        pump.processPending();
+    }
+    return false;
+}
+
 }  // namespace
 
 ControllerCommands::ControllerCommands(PortAccess& ports) : ports_(ports) {}
@@ -46,14 +58,11 @@ bool ControllerCommands::EnableKeyboard() {
 }
 
 bool ControllerCommands::switchMousePort(std::uint8_t command, std::string_view switched) {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (WriteByte(ports_, kStatusPort, command)) {
-            ports_.panels().ShowMouseStatus(switched);
-            return true;
-        }
-        ports_.pump().processPending();
+    if (!Retried(ports_.pump(), [&] { return WriteByte(ports_, kStatusPort, command); })) {
+        return false;
     }
-    return false;
+    ports_.panels().ShowMouseStatus(switched);
+    return true;
 }
 
 bool ControllerCommands::DisableMousePort() {
@@ -69,27 +78,17 @@ bool ControllerCommands::writeCommandByte(std::uint8_t value) {
 }
 
 bool ControllerCommands::SetTransferCommandByte() {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    return Retried(ports_.pump(), [this] {
         // The command byte read back is not needed, only taken out of the controller's way.
         if (WriteByte(ports_, kStatusPort, kReadCommandByte)) {
             ports_.ReadPortDirect(kDataPort);
         }
-        if (writeCommandByte(kTransferCommandByte)) {
-            return true;
-        }
-        ports_.pump().processPending();
-    }
-    return false;
+        return writeCommandByte(kTransferCommandByte);
+    });
 }
 
 bool ControllerCommands::RestoreCommandByte() {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (writeCommandByte(kRestoredCommandByte)) {
-            return true;
-        }
-        ports_.pump().processPending();
-    }
-    return false;
+    return Retried(ports_.pump(), [this] { return writeCommandByte(kRestoredCommandByte); });
 }
 
 bool ControllerCommands::ResetKeyboard() {
