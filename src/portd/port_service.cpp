@@ -110,13 +110,13 @@ void PortService::note(const HelperRequest& written) {
     }
 }
 
-bool PortService::finish() {
-    const bool taken = controllerTaken();
-    if (taken) {
-        handBack(Takeover::kBegin);
+PortService::Finish PortService::finish() {
+    Finish finish = Finish::kNothingTaken;
+    if (controllerTaken()) {
+        finish = handBack(Takeover::kBegin) ? Finish::kHandedBack : Finish::kHandBackFailed;
     }
     driver_.close();
-    return taken;
+    return finish;
 }
 
 bool PortService::controllerTaken() const {

@@ -26,8 +26,8 @@ class PortService {
     // The client has gone. When it left the controller taken (exclusive use held, the reader
     // perhaps in setting mode or in the middle of a frame, or a command byte without the keyboard
     // interrupt in force), runs the tail of a transfer for it (HandBack). Then closes the driver.
-    // True when it handed back.
-    bool finish();
+    enum class Finish { kNothingTaken, kHandedBack, kHandBackFailed };
+    Finish finish();
     // Whether a client asked for the hand-back (handback).
     bool handedBackOnRequest() const { return handedBackOnRequest_; }
 

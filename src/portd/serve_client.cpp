@@ -72,8 +72,18 @@ std::string Serve(link::PortDriver& driver, link::EventPump& pump, int in, int o
     if (service.handedBackOnRequest()) {
         notice += "talverk-portd: handed the keyboard back for a helper that went away\n";
     }
-    if (service.finish()) {
-        notice += "talverk-portd: the client went away with the keyboard taken; handed it back\n";
+    switch (service.finish()) {
+        case PortService::Finish::kNothingTaken:
+            break;
+        case PortService::Finish::kHandedBack:
+            notice +=
+                "talverk-portd: the client went away with the keyboard taken; handed it back\n";
+            break;
+        case PortService::Finish::kHandBackFailed:
+            notice +=
+                "talverk-portd: the client went away with the keyboard taken; handing it back "
+                "failed, so the keyboard may not work until it is recovered by hand\n";
+            break;
     }
     return notice;
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -12,14 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "emulator/fault_injecting_port_driver.hpp"
 #include "emulator/simulated_controller.hpp"
 #include "emulator/simulated_frames.hpp"
 #include "image/default_image.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "portd/serve_client.hpp"
 #include "ports/hardware_port_driver.hpp"
 #include "ports/sysfs_tree.hpp"
 #include "support/named_rows.hpp"
 #include "support/transfer_endings.hpp"
+#include "sys/fd_io.hpp"
 
 namespace talverk::portd {
 namespace {
@@ -30,6 +34,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 using testing_support::PrintTo;
@@ -70,8 +75,33 @@ TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
         EXPECT_EQ(s.service.handle(step.request), step.response);
     }
     EXPECT_THAT(s.controller.writtenBytes(), ElementsAre(PortByte{0x60, 0xC3}));
-    EXPECT_TRUE(s.service.finish()) << "the reader was left in setting mode";
+    EXPECT_EQ(s.service.finish(), PortService::Finish::kHandedBack)
+        << "the reader was left in setting mode";
     EXPECT_FALSE(s.controller.reader().inSettingMode());
+}
+
+// A controller that takes no byte any more: the client's tail cannot run, and the helper must not
+// say that it did.
+TEST(PortServiceTest, AHandBackThatFailsIsToldAsFailed) {
+    link::VirtualClockPump pump;
+    emulator::SimulatedController controller{emulator::Descending()};
+    emulator::PortFaultRates everyWriteFails;
+    everyWriteFails[emulator::PortFault::kFailWrite] = 1.0;
+    emulator::FaultInjectingPortDriver driver(controller, 1, everyWriteFails);
+    int requests[2];
+    int responses[2];
+    ASSERT_EQ(::pipe(requests), 0);
+    ASSERT_EQ(::pipe(responses), 0);
+    ASSERT_TRUE(sys::WriteFully(requests[1], "open\nbegin\n"));
+    ::close(requests[1]);
+
+    const std::string notice = Serve(driver, pump, requests[0], responses[1]);
+
+    ::close(requests[0]);
+    ::close(responses[1]);
+    ::close(responses[0]);
+    EXPECT_THAT(notice, HasSubstr("handing it back failed"));
+    EXPECT_THAT(notice, Not(HasSubstr("handed it back")));
 }
 
 // The bytes on the data port, as they go to the reader.
@@ -180,7 +210,8 @@ TEST_P(PortServiceHandBackTest, HandsBackWhatTheClientLeftTaken) {
     s.Run(GetParam().requests);
     const std::size_t clientBytes = s.controller.writtenBytes().size();
 
-    EXPECT_EQ(s.service.finish(), !GetParam().handBack.empty());
+    EXPECT_EQ(s.service.finish(), GetParam().handBack.empty() ? PortService::Finish::kNothingTaken
+                                                              : PortService::Finish::kHandedBack);
 
     const std::vector<PortByte> written = s.controller.writtenBytes();
     EXPECT_THAT(std::vector<PortByte>(written.begin() + clientBytes, written.end()),
@@ -292,7 +323,7 @@ TEST_F(HardwareServiceTest, FailuresNameTheirCause) {
         EXPECT_EQ(service.handle("open"), "ok");
         EXPECT_THAT(service.handle("begin"),
                     HasSubstr("fail Cannot take the keyboard controller from the kernel"));
-        EXPECT_FALSE(service.finish());
+        EXPECT_EQ(service.finish(), PortService::Finish::kNothingTaken);
     }
 }
 
@@ -304,7 +335,7 @@ TEST_F(HardwareServiceTest, ClientGoneMidTransferGivesTheKernelItsPortsBack) {
     }
     EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "none");
 
-    EXPECT_TRUE(service.finish());
+    EXPECT_EQ(service.finish(), PortService::Finish::kHandedBack);
 
     EXPECT_EQ(sysfs_->attribute("serio0", "bind_mode"), "auto");
     EXPECT_EQ(sysfs_->attribute("serio0", "drvctl"), "rescan");
@@ -329,7 +360,7 @@ TEST_F(HardwareServiceTest, FreshHelperGivesTheKernelThePortsADeadOneLeft) {
     }
     EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x60]), 0x67) << "the command byte restored last";
     EXPECT_EQ(static_cast<std::uint8_t>(Port()[0x64]), 0xA8) << "the mouse port opened last";
-    EXPECT_FALSE(service.finish()) << "nothing left to hand back";
+    EXPECT_EQ(service.finish(), PortService::Finish::kNothingTaken) << "nothing left to hand back";
 }
 
 }  // namespace
