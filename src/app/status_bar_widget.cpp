@@ -14,7 +14,7 @@ constexpr int kPanelGap = 1;
 constexpr int kPanelIndent = 2;
 
 // What a screen reader reads out when asked for the status bar. Each panel is a label, which says
-// its text as its name and tells of each change.
+// its text as its name and tells of each change. Qt's cache owns the interface.
 QAccessibleInterface* StatusBarInterface(const QString&, QObject* object) {
     if (auto* bar = dynamic_cast<StatusBarWidget*>(object)) {
         return new QAccessibleWidget(bar, QAccessible::StatusBar);
