@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QSignalBlocker>
+#include <string>
 
 #include "app/control_object_name.hpp"
 #include "app/model_text.hpp"
 #include "app/widget_look.hpp"
+#include "form/control_names.hpp"
 
 namespace talverk::app {
 
@@ -16,6 +18,9 @@ ControlBinding::ControlBinding(const form::Control& control, QWidget& widget)
     widget_.setFont(ArialFont(row.fontPoints));
     if (row.look.redText) {
         MakeRed(widget_);
+    }
+    if (const std::string name = form::ControlName(row); !name.empty()) {
+        widget_.setAccessibleName(FromUtf8(name));
     }
 }
 

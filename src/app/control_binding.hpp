@@ -11,9 +11,10 @@
 namespace talverk::app {
 
 // How the window shows one control of the form: the widget made for it, named as the control
-// (see ControlObjectName) and in its font and colour; each property of the model mirrored into
-// the widget; and the user's actions on the widget handed to the model. One kind of binding per
-// kind of control. The widget belongs to its Qt parent; the binding must not outlive it.
+// (see ControlObjectName) and for a screen reader (see form::ControlName), in its font and colour;
+// each property of the model mirrored into the widget; and the user's actions on the widget handed
+// to the model. One kind of binding per kind of control. The widget belongs to its Qt parent; the
+// binding must not outlive it.
 class ControlBinding {
   public:
     virtual ~ControlBinding() = default;

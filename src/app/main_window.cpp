@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QScreen>
 
 #include "app/button_binding.hpp"
@@ -17,6 +18,7 @@
 #include "app/text_box_binding.hpp"
 #include "app/widget_look.hpp"
 #include "form/control_catalogue.hpp"
+#include "form/control_names.hpp"
 
 namespace talverk::app {
 namespace {
@@ -77,6 +79,19 @@ void MainWindow::bindControls() {
         controls_.emplace(&binding->widget(), control);
         controls_.emplace(&binding->focusWidget(), control);
         bindings_.emplace(control, std::move(binding));
+    }
+    pairLabels();
+}
+
+void MainWindow::pairLabels() {
+    std::unordered_map<const form::ControlRow*, QWidget*> widgets;
+    for (const auto& [control, binding] : bindings_) {
+        widgets.emplace(&control->row(), &binding->widget());
+    }
+    for (const auto& [control, binding] : bindings_) {
+        if (const form::ControlRow* label = form::NamingLabel(control->row())) {
+            static_cast<QLabel*>(widgets.at(label))->setBuddy(&binding->focusWidget());
+        }
     }
 }
 

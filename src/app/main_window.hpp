@@ -37,6 +37,8 @@ class MainWindow final : public QWidget, private form::FormObserver {
     void controlChanged(const form::Control& control, form::Property property) override;
 
     void bindControls();
+    // Each label is the buddy of the control it names.
+    void pairLabels();
     // nullptr for the window itself, which shows its caption as its title.
     std::unique_ptr<ControlBinding> bind(form::Control& control);
     QWidget& containerOf(const form::ControlRow& row);

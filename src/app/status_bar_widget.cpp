@@ -1,5 +1,8 @@
 #include "app/status_bar_widget.hpp"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include "app/model_text.hpp"
 
 namespace talverk::app {
@@ -10,9 +13,20 @@ constexpr int kPanelHeight = 21;
 constexpr int kPanelGap = 1;
 constexpr int kPanelIndent = 2;
 
+// What a screen reader reads out when asked for the status bar. Each panel is a label, which says
+// its text as its name and tells of each change. Qt's cache owns the interface.
+QAccessibleInterface* StatusBarInterface(const QString&, QObject* object) {
+    if (auto* bar = dynamic_cast<StatusBarWidget*>(object)) {
+        return new QAccessibleWidget(bar, QAccessible::StatusBar);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
+    [[maybe_unused]] static const bool kFactoryInstalled =
+        (QAccessible::installFactory(StatusBarInterface), true);
     int left = 0;
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         const form::StatusPanelRow& row = form::kStatusPanels[i];
@@ -21,6 +35,10 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(kPanelIndent);
         panel->setGeometry(left, kPanelTop, row.width, kPanelHeight);
+        // A value panel follows the label panel that says what it shows.
+        if (row.text.empty() && i > 0) {
+            panel->setAccessibleDescription(FromUtf8(form::kStatusPanels[i - 1].text));
+        }
         left += row.width + kPanelGap;
         panels_[i] = panel;
     }

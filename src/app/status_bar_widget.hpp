@@ -10,7 +10,8 @@
 namespace talverk::app {
 
 // The eight sunken panels of the status bar; the value panels show the model's four texts. Panel n
-// (1 to 8) is the child named "StatusBarPanel<n>".
+// (1 to 8) is the child named "StatusBarPanel<n>". A screen reader finds a status bar whose panels
+// say their texts, each value panel described by the label panel before it.
 class StatusBarWidget final : public QWidget {
   public:
     explicit StatusBarWidget(QWidget* parent);
