@@ -23,17 +23,21 @@ void TellKeyboardLost(const std::string& text) {
 }  // namespace
 
 SetupProgram HardwareSetupProgram() {
-    return {.name = "talverk-setup",
-            .lockPath = link::kControllerLockPath,
-            .heldElsewhere =
-                "the keyboard controller is in use by another program, such as "
-                "talverk-cli read or write or another user's talverk-setup",
-            .captionSuffix = {},
-            .desktopFileName = QStringLiteral("org.talverk.setup"),
-            .makeDriver = [] {
-                return std::make_unique<ports::HelperPortDriver>(
-                    ports::HelperLaunch{.keyboardLost = TellKeyboardLost});
-            }};
+    return {
+        .name = "talverk-setup",
+        .summary =
+            "Edits the settings of a Talverk card reader and writes them to it through this PC's "
+            "keyboard controller.",
+        .lockPath = link::kControllerLockPath,
+        .heldElsewhere =
+            "the keyboard controller is in use by another program, such as "
+            "talverk-cli read or write or another user's talverk-setup",
+        .captionSuffix = {},
+        .desktopFileName = QStringLiteral("org.talverk.setup"),
+        .makeDriver = [] {
+            return std::make_unique<ports::HelperPortDriver>(
+                ports::HelperLaunch{.keyboardLost = TellKeyboardLost});
+        }};
 }
 
 }  // namespace talverk::app

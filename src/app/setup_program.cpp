@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QIcon>
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "app/close_signals.hpp"
@@ -14,6 +16,7 @@
 #include "app/single_instance.hpp"
 #include "app/x_display_hold.hpp"
 #include "editor/setup_window.hpp"
+#include "version/program_version.hpp"
 
 namespace talverk::app {
 namespace {
@@ -55,9 +58,28 @@ void TellHowItStarts(const SingleInstance& instance, const SetupProgram& program
     }
 }
 
+// The window's only options of its own; they are answered before anything else starts.
+std::optional<std::string> OwnOptionAnswer(int argc, char** argv, const SetupProgram& program) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--version") {
+            return version::VersionLine(program.name) + '\n';
+        }
+        if (option == "--help") {
+            return "Usage: " + program.name + " [--version | --help] [Qt options]\n" +
+                   program.summary + "\n";
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
+    if (const std::optional<std::string> answer = OwnOptionAnswer(argc, argv, program)) {
+        std::cout << *answer << std::flush;
+        return std::cout ? 0 : 1;
+    }
     const SingleInstance instance(program.lockPath);
     TellHowItStarts(instance, program);
     switch (instance.start()) {

@@ -14,6 +14,8 @@ namespace talverk::app {
 struct SetupProgram {
     // Begins each line the program writes on standard error.
     std::string name;
+    // What --help says the program is.
+    std::string summary;
     // Held for the program's whole life; whoever holds it runs the only instance.
     std::filesystem::path lockPath;
     // Who holds the lock when no window of this user answers, as the refused start tells it.
@@ -25,10 +27,11 @@ struct SetupProgram {
     std::function<std::unique_ptr<link::PortDriver>()> makeDriver;
 };
 
-// Shows the window and runs it until it has shut down. A start that finds the lock held ends at
-// once, before anything of Qt is made, without a window or a message box but with one line on
-// standard error: with 0 when this user's window of the program runs (it is brought to the
-// front), with 1 when another program or user holds the lock.
+// Answers --version and --help on standard output. Otherwise shows the window and runs it until it
+// has shut down. A start that finds the lock held ends at once, before anything of Qt is made,
+// without a window or a message box but with one line on standard error: with 0 when this user's
+// window of the program runs (it is brought to the front), with 1 when another program or user
+// holds the lock.
 int RunSetupProgram(int& argc, char** argv, const SetupProgram& program);
 
 // Names the running application after the program's menu entry, by which Wayland matches its

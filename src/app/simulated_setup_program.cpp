@@ -19,12 +19,16 @@ std::unique_ptr<link::PortDriver> SimulatedReaderWithFactorySettings() {
 }  // namespace
 
 SetupProgram SimulatedSetupProgram() {
-    return {.name = "talverk-setup-sim",
-            .lockPath = kSimulatedLockPath,
-            .heldElsewhere = "another user's talverk-setup-sim is running on this machine",
-            .captionSuffix = QStringLiteral(" - simulated reader"),
-            .desktopFileName = QStringLiteral("org.talverk.setup.sim"),
-            .makeDriver = SimulatedReaderWithFactorySettings};
+    return {
+        .name = "talverk-setup-sim",
+        .summary =
+            "The talverk-setup window on a simulated reader, for trying it out and for training; "
+            "it touches no hardware.",
+        .lockPath = kSimulatedLockPath,
+        .heldElsewhere = "another user's talverk-setup-sim is running on this machine",
+        .captionSuffix = QStringLiteral(" - simulated reader"),
+        .desktopFileName = QStringLiteral("org.talverk.setup.sim"),
+        .makeDriver = SimulatedReaderWithFactorySettings};
 }
 
 }  // namespace talverk::app

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/file_commands.hpp"
+#include "version/program_version.hpp"
 
 namespace talverk::cli {
 
@@ -28,6 +29,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         "Companion of talverk-setup for Talverk card readers and their settings files (*.BIN)",
         "talverk-cli"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", version::VersionLine("talverk-cli"));
 
     std::string file;
     std::string other;

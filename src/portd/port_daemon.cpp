@@ -5,12 +5,18 @@
 #include "link/blocking_pump.hpp"
 #include "portd/serve_client.hpp"
 #include "ports/hardware_port_driver.hpp"
+#include "sys/fd_io.hpp"
+#include "version/program_version.hpp"
 
 namespace talverk::portd {
 
 int RunPortDaemon(const std::vector<std::string>& args, int in, int out, std::ostream& err) {
+    if (args == std::vector<std::string>{"--version"}) {
+        return sys::WriteFully(out, version::VersionLine("talverk-portd") + '\n') ? kExitOk
+                                                                                  : kExitFailed;
+    }
     if (!args.empty()) {
-        err << "usage: talverk-portd\n"
+        err << "usage: talverk-portd [--version]\n"
                "Started by talverk-setup and talverk-cli; speaks to them on its standard input "
                "and output.\n";
         return kExitUsage;

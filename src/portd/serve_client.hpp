@@ -8,6 +8,7 @@
 namespace talverk::portd {
 
 inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Leaves the client's session, so signals meant for the client's process group pass the helper

@@ -15,6 +15,7 @@ namespace {
 // O_NOFOLLOW: a link planted at the path would make a root run create or lock whatever it points
 // to. O_NONBLOCK: opening a planted FIFO would wait for a writer for ever.
 constexpr int kOpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+constexpr mode_t kLockMode = 0644;
 
 }  // namespace
 
@@ -24,7 +25,15 @@ LockedFile::LockedFile(const std::filesystem::path& path) {
     // in sticky folders.
     fd_ = ::open(path.c_str(), kOpenFlags);
     if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path.c_str(), kOpenFlags | O_CREAT, 0644);
+        fd_ = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, kLockMode);
+        // The creator's umask must not shut the next user out: everyone may read the lock.
+        if (fd_ >= 0 && ::fchmod(fd_, kLockMode) != 0) {
+            giveUp(errno);
+            return;
+        }
+        if (fd_ < 0 && errno == EEXIST) {
+            fd_ = ::open(path.c_str(), kOpenFlags);
+        }
     }
     if (fd_ < 0) {
         error_ = errno;

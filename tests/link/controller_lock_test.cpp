@@ -46,6 +46,20 @@ TEST_F(ControllerLockTest, SecondLockFailsWhileTheFirstIsHeld) {
     EXPECT_TRUE(third.held());
 }
 
+// Whoever makes the lock file first, the next user of the machine must be able to open it.
+TEST_F(ControllerLockTest, LockFileIsReadableByEveryoneWhateverTheUmask) {
+    const fs::path path = folder_ / "controller.lock";
+    const mode_t saved = ::umask(077);
+    {
+        const ControllerLock lock(path);
+        EXPECT_TRUE(lock.held());
+    }
+    ::umask(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644);
+}
+
 TEST_F(ControllerLockTest, UnopenableLockFileTellsWhy) {
     const ControllerLock lock(folder_ / "missing-folder" / "controller.lock");
     EXPECT_FALSE(lock.held());

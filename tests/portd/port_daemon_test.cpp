@@ -136,7 +136,7 @@ const std::string kHandedBack =
 
 TEST(PortDaemonTest, TakesNoPathAndNoOption) {
     const std::string installedUsage =
-        "usage: talverk-portd\n"
+        "usage: talverk-portd [--version]\n"
         "Started by talverk-setup and talverk-cli; speaks to them on its standard input and "
         "output.\n";
     const std::string simulatedUsage =
