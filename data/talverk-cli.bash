@@ -46,7 +46,7 @@ _talverk_cli() {
     case $command in
         "")
             if [[ $cur == -* ]]; then
-                _talverk_cli_words "$options" "$cur"
+                _talverk_cli_words "$options --version" "$cur"
             else
                 _talverk_cli_words "default verify show diff read write" "$cur"
             fi
