@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's
-# bounds checks, and runs every test.
+# bounds checks, and runs every test; then builds the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,3 +8,4 @@ scripts/install-deps
 cmake -S . -B build -DSANITIZERS="address;undefined" -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+scripts/check-package

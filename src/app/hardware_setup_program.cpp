@@ -33,6 +33,7 @@ SetupProgram HardwareSetupProgram() {
             "the keyboard controller is in use by another program, such as "
             "talverk-cli read or write or another user's talverk-setup",
         .captionSuffix = {},
+        .desktopFileName = QStringLiteral("org.talverk.setup"),
         .makeDriver = [] {
             return std::make_unique<ports::HelperPortDriver>(
                 ports::HelperLaunch{.keyboardLost = TellKeyboardLost});

@@ -1,6 +1,7 @@
 #include "app/setup_program.hpp"
 
 #include <QApplication>
+#include <QIcon>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,10 @@ namespace {
 
 constexpr int kExitOtherWindowRaised = 0;
 constexpr int kExitHeldElsewhere = 1;
+
+// Both programs' menu entries show it.
+constexpr auto kIconName = "org.talverk.setup";
+constexpr auto kBuiltInIcon = ":/icons/org.talverk.setup.svg";
 
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
@@ -89,6 +94,7 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
     XDisplayHold display;
     QApplication application(argc, argv);
     display.release();
+    SetDesktopIdentity(program);
     const std::unique_ptr<link::PortDriver> driver = program.makeDriver();
     QtEventPump pump;
     QtFileChooser files;
@@ -101,6 +107,12 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
     setup.StartUp();
     window.show();
     return QApplication::exec();
+}
+
+void SetDesktopIdentity(const SetupProgram& program) {
+    QGuiApplication::setDesktopFileName(program.desktopFileName);
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QLatin1String(kIconName), QIcon(QLatin1String(kBuiltInIcon))));
 }
 
 }  // namespace talverk::app

@@ -22,6 +22,8 @@ struct SetupProgram {
     std::string heldElsewhere;
     // Follows the window's caption.
     QString captionSuffix;
+    // The program's menu entry, without ".desktop".
+    QString desktopFileName;
     std::function<std::unique_ptr<link::PortDriver>()> makeDriver;
 };
 
@@ -31,5 +33,10 @@ struct SetupProgram {
 // window of the program runs (it is brought to the front), with 1 when another program or user
 // holds the lock.
 int RunSetupProgram(int& argc, char** argv, const SetupProgram& program);
+
+// Names the running application after the program's menu entry, by which Wayland matches its
+// windows to the entry, and gives every window the entry's icon: the icon theme's, else the one
+// built in.
+void SetDesktopIdentity(const SetupProgram& program);
 
 }  // namespace talverk::app

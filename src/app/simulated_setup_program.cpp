@@ -27,6 +27,7 @@ SetupProgram SimulatedSetupProgram() {
         .lockPath = kSimulatedLockPath,
         .heldElsewhere = "another user's talverk-setup-sim is running on this machine",
         .captionSuffix = QStringLiteral(" - simulated reader"),
+        .desktopFileName = QStringLiteral("org.talverk.setup.sim"),
         .makeDriver = SimulatedReaderWithFactorySettings};
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -140,6 +141,26 @@ class SetupProgramTest : public QObject {
         QCOMPARE(start.result, 0);
         QVERIFY(!start.driverMade);
         QTRY_VERIFY(window.isActiveWindow());
+    }
+
+    void aWindowIsNamedForItsMenuEntryAndShowsItsIcon_data() {
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<QString>("desktopFileName");
+        QTest::newRow("talverk-setup") << false << QStringLiteral("org.talverk.setup");
+        QTest::newRow("talverk-setup-sim") << true << QStringLiteral("org.talverk.setup.sim");
+    }
+    void aWindowIsNamedForItsMenuEntryAndShowsItsIcon() {
+        QFETCH(bool, simulated);
+        QFETCH(QString, desktopFileName);
+        SetDesktopIdentity(simulated ? SimulatedSetupProgram() : HardwareSetupProgram());
+
+        QCOMPARE(QGuiApplication::desktopFileName(), desktopFileName);
+        QVERIFY2(
+            QFileInfo::exists(QStringLiteral(TALVERK_DATA_DIR "/%1.desktop").arg(desktopFileName)),
+            "no menu entry of that name");
+        // Drawn from the icon built in: no icon theme here has it.
+        const QWidget window;
+        QVERIFY(!window.windowIcon().pixmap(32).isNull());
     }
 };
 

@@ -1,0 +1,67 @@
+# bash completion for talverk-cli: its commands, each command's options, and file names where a
+# settings file or the simulated reader's EEPROM is expected.
+
+_talverk_cli_files() {
+    compopt -o filenames
+    mapfile -t COMPREPLY < <(compgen -f -- "$1")
+}
+
+_talverk_cli_words() {
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "$2")
+}
+
+_talverk_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # bash splits "--simulated-eeprom=PATH" at the "=".
+    if [[ $prev == = ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    elif [[ $cur == = ]]; then
+        cur=""
+    fi
+    if [[ $prev == --simulated-eeprom ]]; then
+        _talverk_cli_files "$cur"
+        return
+    fi
+
+    # The command, and how many of its file names are given already.
+    local command="" given=0 i word
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if [[ $word == --simulated-eeprom ]]; then
+            i=$((i + 1))
+            if [[ ${COMP_WORDS[i]} == = ]]; then
+                i=$((i + 1))
+            fi
+        elif [[ $word == -* ]]; then
+            continue
+        elif [[ -z $command ]]; then
+            command=$word
+        else
+            given=$((given + 1))
+        fi
+    done
+
+    local options="-h --help" wanted=1
+    case $command in
+        "")
+            if [[ $cur == -* ]]; then
+                _talverk_cli_words "$options --version" "$cur"
+            else
+                _talverk_cli_words "default verify show diff read write" "$cur"
+            fi
+            return
+            ;;
+        default | verify | show) ;;
+        diff) wanted=2 ;;
+        read | write) options+=" --simulated-reader --simulated-eeprom" ;;
+        *) return ;;
+    esac
+    if [[ $cur == -* ]] || ((given >= wanted)); then
+        _talverk_cli_words "$options" "$cur"
+    else
+        _talverk_cli_files "$cur"
+    fi
+}
+
+complete -F _talverk_cli talverk-cli
