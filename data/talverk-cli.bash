@@ -19,7 +19,7 @@ _talverk_cli() {
     elif [[ $cur == = ]]; then
         cur=""
     fi
-    if [[ $prev == --simulated-eeprom ]]; then
+    if [[ $prev == --simulated-eeprom || $prev == --backup ]]; then
         _talverk_cli_files "$cur"
         return
     fi
@@ -28,7 +28,7 @@ _talverk_cli() {
     local command="" given=0 i word
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
-        if [[ $word == --simulated-eeprom ]]; then
+        if [[ $word == --simulated-eeprom || $word == --backup ]]; then
             i=$((i + 1))
             if [[ ${COMP_WORDS[i]} == = ]]; then
                 i=$((i + 1))
@@ -54,7 +54,8 @@ _talverk_cli() {
             ;;
         default | verify | show) ;;
         diff) wanted=2 ;;
-        read | write) options+=" --simulated-reader --simulated-eeprom" ;;
+        read) options+=" --simulated-reader --simulated-eeprom" ;;
+        write) options+=" --simulated-reader --simulated-eeprom --backup --force" ;;
         *) return ;;
     esac
     if [[ $cur == -* ]] || ((given >= wanted)); then

@@ -65,7 +65,18 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         "write", "Write FILE into the reader, read it back and compare (\"Verified\")");
     write->add_option("FILE", transfer.file, "Settings file to send")->required();
     AddReaderOptions(*write, transfer);
-    write->callback([&] { result = WriteReader(transfer, platform, out, err); });
+    WriteBackup backup;
+    auto* backupPath =
+        write
+            ->add_option("--backup", backup.path,
+                         "First read the reader's settings into PATH, in the same session; the "
+                         "reader is written only when they could be kept")
+            ->option_text("PATH");
+    write
+        ->add_flag("--force", backup.force,
+                   "With --backup, write even when no backup could be taken")
+        ->needs(backupPath);
+    write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
 
     std::vector<const char*> argv;
     for (const auto& arg : args) {

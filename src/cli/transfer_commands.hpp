@@ -30,11 +30,20 @@ struct TransferOptions {
     std::filesystem::path simulatedEeprom;
 };
 
+// Write only: where the reader's settings are kept before it is written; empty for nowhere.
+struct WriteBackup {
+    std::filesystem::path path;
+    // Write even when no backup could be taken.
+    bool force = false;
+};
+
 // The reader's settings into the file, written only when the read and its checksum hold.
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
                std::ostream& err);
 // A file that verify accepts into the reader, then read back and compared.
-int WriteReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
-                std::ostream& err);
+// With a backup, the reader's settings go first into its file, in the same session, and the
+// reader is written only when they could be kept.
+int WriteReader(const TransferOptions& options, const WriteBackup& backup,
+                const TransferPlatform& platform, std::ostream& out, std::ostream& err);
 
 }  // namespace talverk::cli

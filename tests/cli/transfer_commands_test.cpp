@@ -213,6 +213,56 @@ TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
     }
 }
 
+TEST_F(TransferCommandsTest, BackupKeepsTheReadersPriorSettingsBeforeTheWrite) {
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    fs::copy_file(data_ / "edited.bin", eeprom);
+    const fs::path backup = dir_ / "backup.bin";
+
+    const CliRun run =
+        Cli({"write", data_ / "factory.bin", "--backup", backup, "--simulated-eeprom", eeprom});
+
+    EXPECT_EQ(run.exit, kExitOk) << run.err;
+    EXPECT_EQ(run.out, "Verified\n");
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(data_ / "edited.bin"));
+    EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "factory.bin"));
+}
+
+// A read that breaks leaves both the reader and the backup's place as they were, unless forced.
+TEST_F(TransferCommandsTest, FailedBackupWritesNothingUnlessForced) {
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    fs::copy_file(data_ / "edited.bin", eeprom);
+    const fs::path backup = dir_ / "backup.bin";
+    // Only the backup's read loses its reply; the read back after the write gets its own.
+    platform_.simulatedFaults = {
+        .lostReplies = {{.request = emulator::ReaderRequest::kReadEeprom, .count = 1}}};
+    const std::vector<std::string> args = {"write", data_ / "factory.bin", "--backup",
+                                           backup,  "--simulated-eeprom",  eeprom};
+
+    const CliRun refused = Cli(args);
+    EXPECT_EQ(refused.exit, kExitFailed);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.err,
+                EndsWith("talverk-cli: backup: the read failed; the reader was not written\n"));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "edited.bin"));
+
+    std::vector<std::string> forcedArgs = args;
+    forcedArgs.push_back("--force");
+    const CliRun forced = Cli(forcedArgs);
+    EXPECT_EQ(forced.exit, kExitOk) << forced.err;
+    EXPECT_EQ(forced.out, "Verified\n");
+    EXPECT_THAT(forced.err, HasSubstr("talverk-cli: backup: the read failed; no backup was taken, "
+                                      "writing anyway (--force)\n"));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "factory.bin"));
+}
+
+TEST_F(TransferCommandsTest, ForceWithoutBackupIsAUsageError) {
+    const CliRun run = Cli({"write", data_ / "factory.bin", "--force", "--simulated-reader"});
+    EXPECT_EQ(run.exit, kExitUsage);
+    EXPECT_THAT(run.err, HasSubstr("--force requires --backup"));
+}
+
 TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
     image::ConfigImage badSum = image::FactoryImage();
     badSum[127] ^= 0x01;

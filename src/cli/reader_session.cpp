@@ -1,0 +1,193 @@
+#include "cli/reader_session.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <system_error>
+
+#include "cli/cli_app.hpp"
+#include "cli/file_commands.hpp"
+#include "emulator/simulated_controller.hpp"
+#include "image/default_image.hpp"
+#include "image/settings_file.hpp"
+#include "link/blocking_pump.hpp"
+#include "ports/helper_port_driver.hpp"
+#include "sys/hex_text.hpp"
+
+namespace talverk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using Eeprom = emulator::SimulatedReader::Eeprom;
+
+// The factory settings when `path` is empty or names no file yet.
+std::optional<Eeprom> LoadSimulatedEeprom(const fs::path& path, std::ostream& err) {
+    Eeprom eeprom{};
+    std::error_code error;
+    if (path.empty() || (!fs::exists(path, error) && !error)) {
+        return emulator::EepromOf(image::FactoryImage());
+    }
+    const image::SettingsFileRead read = image::ReadSettingsFile(path);
+    if (read.outcome != image::ReadOutcome::kOk) {
+        err << "talverk-cli: cannot use " << path << " as the simulated EEPROM: ";
+        if (read.outcome == image::ReadOutcome::kCannotOpen) {
+            err << read.error << '\n';
+        } else {
+            err << "it " << WrongSize(read.length) << '\n';
+        }
+        return std::nullopt;
+    }
+    std::ranges::copy(read.bytes, eeprom.begin());
+    return eeprom;
+}
+
+int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& platform,
+                        link::EventPump& pump, std::ostream& err, const SessionWork& work) {
+    const std::optional<Eeprom> eeprom = LoadSimulatedEeprom(options.simulatedEeprom, err);
+    if (!eeprom) {
+        return kExitUsage;
+    }
+    emulator::SimulatedController controller(*eeprom);
+    controller.setRecording(false);
+    controller.setFaults(platform.simulatedFaults);
+    // Only a fault knob makes this fail, and the transfer then reports it as the window would.
+    controller.open();
+    int result = kExitOk;
+    {
+        Session session(controller, pump, err);
+        session.simulatedReader = &controller.reader();
+        result = work(session);
+    }
+    if (options.simulatedEeprom.empty()) {
+        return result;
+    }
+    image::ConfigImage stored{};
+    std::ranges::copy(controller.reader().eeprom(), stored.begin());
+    if (!SaveSettingsFile(options.simulatedEeprom, stored, err)) {
+        result = result == kExitOk ? kExitFailed : result;
+    }
+    return result;
+}
+
+int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, std::ostream& err,
+                       const SessionWork& work) {
+    const link::ControllerLock lock(platform.controllerLock);
+    switch (lock.state()) {
+        case link::ControllerLock::State::kHeld:
+            break;
+        case link::ControllerLock::State::kHeldElsewhere:
+            err << "talverk-cli: another program is using the keyboard controller (it holds "
+                << platform.controllerLock << "); try again once it has finished.\n";
+            return kExitFailed;
+        case link::ControllerLock::State::kFailed:
+            err << "talverk-cli: cannot take the lock " << platform.controllerLock << ": "
+                << lock.reason() << '\n';
+            return kExitFailed;
+    }
+    ports::HelperPortDriver driver(platform.portHelper);
+    if (!driver.open()) {
+        err << "talverk-cli: " << driver.failureMessage() << '\n';
+        return kExitFailed;
+    }
+    int result = kExitOk;
+    {
+        Session session(driver, pump, err);
+        result = work(session);
+    }
+    // The controller could not be taken from the kernel: say why.
+    if (const std::string why = driver.failureMessage(); !why.empty()) {
+        err << "talverk-cli: " << why << '\n';
+    }
+    return result;
+}
+
+}  // namespace
+
+int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,
+               const SessionWork& work) {
+    std::optional<link::BlockingPump> realTime;
+    link::EventPump& pump = platform.pump ? *platform.pump : realTime.emplace();
+    if (options.simulatedReader || !options.simulatedEeprom.empty()) {
+        return WithSimulatedReader(options, platform, pump, err, work);
+    }
+    return WithHardwareReader(platform, pump, err, work);
+}
+
+std::string Quoted(const fs::path& path) {
+    std::ostringstream text;
+    text << path;
+    return text.str();
+}
+
+int SignalExit(int signal, std::string_view outcome, std::ostream& err) {
+    err << "talverk-cli: stopped by signal " << signal << " once the keyboard was handed back; "
+        << outcome << '\n';
+    return 128 + signal;
+}
+
+std::string ReadFailure(const reader::TransferOutcome& read) {
+    if (!read.reply.whole) {
+        return "the read failed";
+    }
+    if (const std::size_t length = read.bytesRead(); length != image::kImageSize) {
+        return "the reader sent " + std::to_string(length) + " bytes of settings, not " +
+               std::to_string(image::kImageSize);
+    }
+    if (!read.checksumHolds) {
+        return "the reader's settings fail their checksum";
+    }
+    if (!read.succeeded) {
+        return "the reader did not confirm its reset";
+    }
+    return {};
+}
+
+std::string_view WriteEffect(reader::ReaderWrite written) {
+    switch (written) {
+        case reader::ReaderWrite::kAcknowledged:
+            return kWrittenNotVerified;
+        case reader::ReaderWrite::kUnconfirmed:
+            return "the settings were sent but the reader did not confirm them, so what it holds "
+                   "now is unknown";
+        case reader::ReaderWrite::kNotSent:
+            break;
+    }
+    return kNotWritten;
+}
+
+WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings) {
+    session.image = settings;
+    const reader::TransferOutcome write = session.transfer.WriteToEeprom();
+    WriteCheck check{.failure = {}, .status = write.message, .signal = session.signals.caught()};
+    if (check.signal != 0) {
+        check.failure = WriteEffect(write.written);
+        return check;
+    }
+    if (!write.succeeded) {
+        check.failure = "the write did not complete; " + std::string(WriteEffect(write.written));
+        return check;
+    }
+    session.image = {};
+    const reader::TransferOutcome readBack = session.transfer.ReadFromEeprom();
+    check.status = readBack.message;
+    check.signal = session.signals.caught();
+    if (check.signal != 0) {
+        check.failure = kWrittenNotVerified;
+        return check;
+    }
+    if (const std::string failure = ReadFailure(readBack); !failure.empty()) {
+        check.failure =
+            "reading the settings back: " + failure + "; " + std::string(kWrittenNotVerified);
+        return check;
+    }
+    const auto end = settings.begin() + image::kImageSize;
+    const auto [wrote, read] = std::mismatch(settings.begin(), end, session.image.begin());
+    if (wrote != end) {
+        check.failure = "byte " + std::to_string(wrote - settings.begin()) + " differs: wrote " +
+                        sys::HexLiteral(*wrote) + ", read back " + sys::HexLiteral(*read);
+    }
+    return check;
+}
+
+}  // namespace talverk::cli

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "cli/console_status_panels.hpp"
+#include "cli/held_signals.hpp"
+#include "cli/transfer_commands.hpp"
+#include "emulator/simulated_reader.hpp"
+#include "image/config_image.hpp"
+#include "link/link_timers.hpp"
+#include "link/port_access.hpp"
+#include "reader/eeprom_transfer.hpp"
+#include "reader/transfer_outcome.hpp"
+#include "reader/transfer_window.hpp"
+
+namespace talverk::cli {
+
+// One or more transfers with a reader over an open driver, reporting on `err` as they go.
+struct Session {
+    Session(link::PortDriver& driver, link::EventPump& pump, std::ostream& err)
+        : pump(pump), timers(pump), panels(err), ports(driver, pump, timers, panels) {}
+
+    link::EventPump& pump;
+    link::LinkTimers timers;
+    ConsoleStatusPanels panels;
+    link::PortAccess ports;
+    image::ConfigImage image{};
+    reader::NoControls window;
+    reader::EepromTransfer transfer{ports, image, window};
+    // Held for as long as the keyboard may be taken.
+    HeldSignals signals;
+    // The reader when it is the simulated one; null for a real reader.
+    emulator::SimulatedReader* simulatedReader = nullptr;
+};
+
+using SessionWork = std::function<int(Session&)>;
+
+// Runs `work` with the reader `options` name: the simulated one, or the one on this PC's
+// controller under the controller lock and through the port helper. Its exit code, or the exit
+// code of what kept the reader from being reached, after saying why on `err`.
+int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,
+               const SessionWork& work);
+
+// As the other messages name paths.
+std::string Quoted(const std::filesystem::path& path);
+
+inline constexpr std::string_view kWrittenNotVerified = "the reader was written but not verified";
+inline constexpr std::string_view kNotWritten = "the reader was not written";
+
+// `outcome` says what became of the file or the reader.
+int SignalExit(int signal, std::string_view outcome, std::ostream& err);
+
+// Why a read brought no settings to keep, or empty when it brought a complete image whose
+// checksum holds. The Status lines before it tell the details.
+std::string ReadFailure(const reader::TransferOutcome& read);
+
+// What the write did to the reader, as far as it is known without reading the settings back.
+std::string_view WriteEffect(reader::ReaderWrite written);
+
+// How writing settings and reading them back ended.
+struct WriteCheck {
+    // Empty once the reader holds the settings; else why not, with what became of the reader.
+    std::string failure;
+    // The last Status message of the last transfer that ran.
+    std::string status;
+    // A held signal that came during the transfers; the read back is skipped after one.
+    int signal = 0;
+};
+
+// Writes `settings` into the reader, reads them back and compares.
+WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings);
+
+}  // namespace talverk::cli
