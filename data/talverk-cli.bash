@@ -48,13 +48,13 @@ _talverk_cli() {
             if [[ $cur == -* ]]; then
                 _talverk_cli_words "$options --version" "$cur"
             else
-                _talverk_cli_words "default verify show diff read write" "$cur"
+                _talverk_cli_words "default verify show diff read write compare" "$cur"
             fi
             return
             ;;
         default | verify | show) ;;
         diff) wanted=2 ;;
-        read) options+=" --simulated-reader --simulated-eeprom" ;;
+        read | compare) options+=" --simulated-reader --simulated-eeprom" ;;
         write) options+=" --simulated-reader --simulated-eeprom --backup --force" ;;
         *) return ;;
     esac

@@ -78,6 +78,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ->needs(backupPath);
     write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
 
+    auto* compare = app.add_subcommand(
+        "compare", "Print the settings that differ between FILE and the reader's settings");
+    compare->add_option("FILE", transfer.file, "Settings file to compare with")->required();
+    AddReaderOptions(*compare, transfer);
+    compare->callback([&] { result = CompareReader(transfer, platform, out, err); });
+
     std::vector<const char*> argv;
     for (const auto& arg : args) {
         argv.push_back(arg.c_str());

@@ -2,10 +2,12 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
 #include "cli/reader_session.hpp"
+#include "image/file_messages.hpp"
 #include "reader/transfer_outcome.hpp"
 
 namespace talverk::cli {
@@ -27,6 +29,29 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
         }
         out << "Reader settings written to " << options.file.string() << '\n';
         return kExitOk;
+    });
+}
+
+int CompareReader(const TransferOptions& options, const TransferPlatform& platform,
+                  std::ostream& out, std::ostream& err) {
+    const LoadResult loaded = LoadSettingsFile(options.file, kExitUsage, err);
+    if (!loaded.file) {
+        return loaded.exitCode;
+    }
+    return WithReader(options, platform, err, [&](Session& session) {
+        const reader::TransferOutcome read = session.transfer.ReadFromEeprom();
+        constexpr std::string_view kNothingCompared = "nothing was compared";
+        if (const int signal = session.signals.caught()) {
+            return SignalExit(signal, kNothingCompared, err);
+        }
+        if (const std::string failure = ReadFailure(read); !failure.empty()) {
+            err << "talverk-cli: " << failure << "; " << kNothingCompared << '\n';
+            return kExitFailed;
+        }
+        if (!loaded.file->checksumOk) {
+            out << image::kDataChecksumError << ": " << options.file.string() << '\n';
+        }
+        return PrintDifferences(loaded.file->image, session.image, out);
     });
 }
 

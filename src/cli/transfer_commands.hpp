@@ -41,6 +41,10 @@ struct WriteBackup {
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
                std::ostream& err);
 // A file that verify accepts into the reader, then read back and compared.
+// The settings that differ between the file (as diff's A) and the reader (as B), in diff's lines
+// and with its exit codes; a read that fails is a failure (1), whatever the settings.
+int CompareReader(const TransferOptions& options, const TransferPlatform& platform,
+                  std::ostream& out, std::ostream& err);
 // With a backup, the reader's settings go first into its file, in the same session, and the
 // reader is written only when they could be kept.
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,

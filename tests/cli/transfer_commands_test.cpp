@@ -263,6 +263,44 @@ TEST_F(TransferCommandsTest, ForceWithoutBackupIsAUsageError) {
     EXPECT_THAT(run.err, HasSubstr("--force requires --backup"));
 }
 
+// The file is diff's A and the reader its B, so the lines are diff's own.
+TEST_F(TransferCommandsTest, CompareSaysWhatDiffersFromTheReader) {
+    const struct {
+        const char* name;
+        const char* file;
+        emulator::SimulatedFaults faults;
+        int exit;
+        std::string out;
+        const char* lastErrLine;
+    } rows[] = {
+        {"same", "edited.bin", {}, kExitOk, "", "Mouse Status: Enable\n"},
+        {"different",
+         "factory.bin",
+         {},
+         kExitFailed,
+         ReadBytes(data_.parent_path() / "golden" / "diff.factory_edited.out"),
+         "Mouse Status: Enable\n"},
+        {"read failed",
+         "edited.bin",
+         {.silent = true},
+         kExitFailed,
+         "",
+         "talverk-cli: the read failed; nothing was compared\n"},
+    };
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    fs::copy_file(data_ / "edited.bin", eeprom);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform_.simulatedFaults = row.faults;
+
+        const CliRun run = Cli({"compare", data_ / row.file, "--simulated-eeprom", eeprom});
+
+        EXPECT_EQ(run.exit, row.exit);
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_THAT(run.err, EndsWith(row.lastErrLine));
+    }
+}
+
 TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
     image::ConfigImage badSum = image::FactoryImage();
     badSum[127] ^= 0x01;
