@@ -19,16 +19,19 @@ _talverk_cli() {
     elif [[ $cur == = ]]; then
         cur=""
     fi
-    if [[ $prev == --simulated-eeprom || $prev == --backup ]]; then
-        _talverk_cli_files "$cur"
-        return
-    fi
+    case $prev in
+        --simulated-eeprom | --backup | --log | --backup-dir)
+            _talverk_cli_files "$cur"
+            return
+            ;;
+        --count) return ;;
+    esac
 
     # The command, and how many of its file names are given already.
     local command="" given=0 i word
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
-        if [[ $word == --simulated-eeprom || $word == --backup ]]; then
+        if [[ $word =~ ^--(simulated-eeprom|backup|log|backup-dir|count)$ ]]; then
             i=$((i + 1))
             if [[ ${COMP_WORDS[i]} == = ]]; then
                 i=$((i + 1))
@@ -48,13 +51,14 @@ _talverk_cli() {
             if [[ $cur == -* ]]; then
                 _talverk_cli_words "$options --version" "$cur"
             else
-                _talverk_cli_words "default verify show diff read write compare" "$cur"
+                _talverk_cli_words "default verify show diff read write compare program" "$cur"
             fi
             return
             ;;
         default | verify | show) ;;
         diff) wanted=2 ;;
         read | compare) options+=" --simulated-reader --simulated-eeprom" ;;
+        program) options+=" --simulated-reader --simulated-eeprom --log --backup-dir --count" ;;
         write) options+=" --simulated-reader --simulated-eeprom --backup --force" ;;
         *) return ;;
     esac

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/file_commands.hpp"
+#include "cli/program_command.hpp"
 #include "version/program_version.hpp"
 
 namespace talverk::cli {
@@ -83,6 +84,25 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     compare->add_option("FILE", transfer.file, "Settings file to compare with")->required();
     AddReaderOptions(*compare, transfer);
     compare->callback([&] { result = CompareReader(transfer, platform, out, err); });
+
+    ProgramOptions programming;
+    auto* program = app.add_subcommand(
+        "program",
+        "Program reader after reader with FILE: wait for each, write, read back and compare");
+    program->add_option("FILE", transfer.file, "Settings file to send")->required();
+    AddReaderOptions(*program, transfer);
+    program->add_option("--log", programming.log, "Add a CSV row for every reader to LOG")
+        ->option_text("LOG");
+    program
+        ->add_option("--backup-dir", programming.backupDir,
+                     "First keep each reader's settings in a file of its own in DIR")
+        ->option_text("DIR");
+    program
+        ->add_option("--count", programming.count,
+                     "Stop after N readers; needed when standard input is not a terminal")
+        ->option_text("N")
+        ->check(CLI::PositiveNumber);
+    program->callback([&] { result = ProgramReaders(transfer, programming, platform, out, err); });
 
     std::vector<const char*> argv;
     for (const auto& arg : args) {

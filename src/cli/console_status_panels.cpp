@@ -27,7 +27,7 @@ void ConsoleStatusPanels::show(std::string_view label, std::string& panel, std::
         return;
     }
     panel = text;
-    if (!text.empty()) {
+    if (!text.empty() && !silent_) {
         stream_ << label << ": " << text << '\n';
     }
 }

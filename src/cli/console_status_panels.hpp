@@ -14,6 +14,9 @@ class ConsoleStatusPanels final : public link::StatusPanels {
   public:
     explicit ConsoleStatusPanels(std::ostream& stream) : stream_(stream) {}
 
+    // From now on the panels only keep their texts.
+    void silence() { silent_ = true; }
+
     void ShowStatus(std::string_view text) override;
     void ShowFileName(std::string_view text) override;
     void ShowKeyboardStatus(std::string_view text) override;
@@ -23,6 +26,7 @@ class ConsoleStatusPanels final : public link::StatusPanels {
     void show(std::string_view label, std::string& panel, std::string_view text);
 
     std::ostream& stream_;
+    bool silent_ = false;
     std::string status_;
     std::string fileName_;
     std::string keyboard_;

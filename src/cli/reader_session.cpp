@@ -156,7 +156,8 @@ std::string_view WriteEffect(reader::ReaderWrite written) {
     return kNotWritten;
 }
 
-WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings) {
+WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings,
+                          const std::function<void()>& readingBack) {
     session.image = settings;
     const reader::TransferOutcome write = session.transfer.WriteToEeprom();
     WriteCheck check{.failure = {}, .status = write.message, .signal = session.signals.caught()};
@@ -167,6 +168,9 @@ WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings) 
     if (!write.succeeded) {
         check.failure = "the write did not complete; " + std::string(WriteEffect(write.written));
         return check;
+    }
+    if (readingBack) {
+        readingBack();
     }
     session.image = {};
     const reader::TransferOutcome readBack = session.transfer.ReadFromEeprom();

@@ -71,7 +71,9 @@ struct WriteCheck {
     int signal = 0;
 };
 
-// Writes `settings` into the reader, reads them back and compares.
-WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings);
+// Writes `settings` into the reader, reads them back and compares; `readingBack` runs between the
+// two transfers.
+WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings,
+                          const std::function<void()>& readingBack = {});
 
 }  // namespace talverk::cli

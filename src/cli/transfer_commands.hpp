@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iosfwd>
 
+#include "cli/program_terminal.hpp"
 #include "emulator/simulated_faults.hpp"
 #include "link/controller_lock.hpp"
 #include "link/event_pump.hpp"
@@ -20,6 +21,7 @@ struct TransferPlatform {
     // The port helper through which a reader on this PC's controller is reached.
     ports::HelperLaunch portHelper{};
     std::filesystem::path controllerLock = link::kControllerLockPath;
+    ProgramTerminal terminal{};
 };
 
 struct TransferOptions {

@@ -1,5 +1,7 @@
 #include "cli/transfer_commands.hpp"
 
+#include "transfer_commands_fixture.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -27,51 +29,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
-
-struct CliRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Transfers run on a virtual clock. The port helper is a path that does not exist, started directly
-// as a simulated one would be, so not even a test that leaves out --simulated-reader can reach the
-// machine's controller; the tests of the helper itself run it with its simulated backend.
-class TransferCommandsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talverk-cli-transfer-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        platform_.pump = &pump_;
-        platform_.portHelper = {dir_ / "no-port-helper", true};
-        platform_.controllerLock = dir_ / "controller.lock";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    CliRun Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), "talverk-cli");
-        std::ostringstream out, err;
-        const int exit = RunCli(args, out, err, platform_);
-        return {exit, out.str(), err.str()};
-    }
-
-    fs::path File(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    const fs::path data_ = TALVERK_TEST_DATA_DIR;
-    fs::path dir_;
-    link::VirtualClockPump pump_;
-    TransferPlatform platform_;
-};
 
 TEST_F(TransferCommandsTest, WriteThenReadRoundTripsThroughTheSimulatedEeprom) {
     const fs::path eeprom = dir_ / "eeprom.bin";

@@ -1,0 +1,88 @@
+#include "cli/program_command.hpp"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <system_error>
+
+#include "cli/cli_app.hpp"
+#include "cli/csv_log.hpp"
+#include "cli/file_commands.hpp"
+#include "cli/interruptible_input.hpp"
+#include "cli/phase_progress.hpp"
+#include "cli/program_loop.hpp"
+#include "cli/reader_prompt.hpp"
+#include "cli/reader_session.hpp"
+
+namespace talverk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::chrono::milliseconds SteadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+int ProgramReaders(const TransferOptions& options, const ProgramOptions& program,
+                   const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
+    const ProgramTerminal& terminal = platform.terminal;
+    const bool interactive = terminal.inputIsTerminal.value_or(::isatty(STDIN_FILENO) == 1);
+    if (!interactive && !program.count) {
+        err << "talverk-cli: program: standard input is not a terminal, so nobody can say when "
+               "the next reader is connected; give --count N\n";
+        return kExitUsage;
+    }
+    std::error_code error;
+    if (!program.backupDir.empty() && !fs::is_directory(program.backupDir, error)) {
+        err << "talverk-cli: cannot keep backups in " << program.backupDir << ": not a folder\n";
+        return kExitUsage;
+    }
+    const SoundFile file = LoadSoundFile(options.file, err);
+    if (!file.image) {
+        return file.exitCode;
+    }
+    std::optional<CsvLog> log;
+    if (!program.log.empty()) {
+        std::string why;
+        log = CsvLog::Open(program.log, ProgramLogHeader(), why);
+        if (!log) {
+            err << "talverk-cli: cannot write the log " << program.log << ": " << why << '\n';
+            return kExitFailed;
+        }
+    }
+    const ProgramJob job{.settingsFile = options.file,
+                         .settings = *file.image,
+                         .backupDir = program.backupDir,
+                         .count = program.count};
+    const Clock clock = terminal.clock ? terminal.clock : Clock(SteadyNow);
+    return WithReader(options, platform, err, [&](Session& session) {
+        // The progress line stands for the panels.
+        session.panels.silence();
+        InterruptibleInput standardInput(STDIN_FILENO,
+                                         [&] { return session.signals.caught() != 0; });
+        std::istream stdinStream(&standardInput);
+        ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, out, interactive);
+        PhaseProgress progress(err, terminal.errIsTerminal.value_or(::isatty(STDERR_FILENO) == 1),
+                               session.pump, clock);
+        std::function<void(int)> nextReader;
+        if (terminal.nextSimulatedReader && session.simulatedReader != nullptr) {
+            nextReader = [&](int sequence) {
+                terminal.nextSimulatedReader(sequence, *session.simulatedReader);
+            };
+        }
+        ProgramLoopParts parts{.session = session,
+                               .prompt = prompt,
+                               .progress = progress,
+                               .log = log ? &*log : nullptr,
+                               .clock = clock,
+                               .nextReader = nextReader,
+                               .out = out,
+                               .err = err};
+        return RunProgramLoop(job, parts);
+    });
+}
+
+}  // namespace talverk::cli

@@ -1,0 +1,67 @@
+#include "cli/csv_log.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace talverk::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CsvRecord, QuotesOnlyWhatMustBeQuoted) {
+    const std::vector<std::string> fields = {"plain",        "",        "a,b", "say \"hi\"",
+                                             "two\r\nlines", "lf\nonly"};
+    EXPECT_EQ(CsvRecord(fields),
+              "plain,,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",\"lf\nonly\"\r\n");
+}
+
+class CsvLogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "talverk-csv-XXXXXX");
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Text(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path dir_;
+    const std::vector<std::string> header_ = {"a", "b"};
+    const std::vector<std::string> row_ = {"1", "2"};
+};
+
+// The header goes into a new or empty file only; rows are there as soon as they are appended.
+TEST_F(CsvLogTest, HeaderOnceAndEveryRowAtOnce) {
+    const fs::path path = dir_ / "log.csv";
+    std::ofstream(path).close();
+    std::string error;
+    for (int run = 0; run < 2; ++run) {
+        std::optional<CsvLog> log = CsvLog::Open(path, header_, error);
+        ASSERT_TRUE(log) << error;
+        ASSERT_TRUE(log->append(row_, error)) << error;
+    }
+    EXPECT_EQ(Text(path), "a,b\r\n1,2\r\n1,2\r\n");
+}
+
+TEST_F(CsvLogTest, RefusesWhatIsNoRegularFile) {
+    std::string error;
+    EXPECT_FALSE(CsvLog::Open(dir_, header_, error));
+    EXPECT_FALSE(error.empty());
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(CsvLog::Open(fifo, header_, error)) << "nor does a FIFO hold it up";
+}
+
+}  // namespace
+}  // namespace talverk::cli

@@ -1,0 +1,57 @@
+#include "cli/interruptible_input.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <istream>
+#include <string>
+
+#include "cli/held_signals.hpp"
+#include "sys/unique_fd.hpp"
+
+namespace talverk::cli {
+namespace {
+
+class InterruptibleInputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        readEnd_ = sys::UniqueFd(ends[0]);
+        writeEnd_ = sys::UniqueFd(ends[1]);
+    }
+
+    sys::UniqueFd readEnd_;
+    sys::UniqueFd writeEnd_;
+};
+
+TEST_F(InterruptibleInputTest, GivesTheLinesWritten) {
+    const HeldSignals held;
+    InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
+    std::istream in(&input);
+    ASSERT_EQ(::write(writeEnd_.get(), "\nq\n", 3), 3);
+    writeEnd_.reset();
+
+    std::string line;
+    EXPECT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "q");
+    EXPECT_FALSE(std::getline(in, line));
+}
+
+// The pipe stays open and empty: only the held signal can end the wait.
+TEST_F(InterruptibleInputTest, AHeldSignalEndsTheInput) {
+    const HeldSignals held;
+    InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
+    std::istream in(&input);
+    std::raise(SIGINT);
+
+    std::string line;
+    EXPECT_FALSE(std::getline(in, line));
+    EXPECT_EQ(held.caught(), SIGINT);
+}
+
+}  // namespace
+}  // namespace talverk::cli

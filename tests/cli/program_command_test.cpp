@@ -1,0 +1,235 @@
+#include "cli/program_command.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "image/default_image.hpp"
+#include "transfer_commands_fixture.hpp"
+
+namespace talverk::cli {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using Row = std::vector<std::string>;
+
+// RFC 4180 the plain way: quoted fields with doubled quotes, CRLF between records.
+std::vector<Row> ParseCsv(const std::string& text) {
+    std::vector<Row> rows;
+    Row row;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(std::exchange(field, {}));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row.push_back(std::exchange(field, {}));
+            rows.push_back(std::exchange(row, {}));
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(field.empty() && row.empty()) << "the last record ends in CRLF";
+    return rows;
+}
+
+constexpr const char* kEditedSha256 =
+    "58f14f7f4764269cc39451b002001587bbb6509e9c77d84b57c5a70b443b1faa";
+
+// Readers come one after another in the simulated reader's place, each with settings of its own.
+class ProgramCommandTest : public TransferCommandsTest {
+  protected:
+    void SetUp() override {
+        TransferCommandsTest::SetUp();
+        platform_.terminal.input = &input_;
+        platform_.terminal.inputIsTerminal = true;
+        platform_.terminal.errIsTerminal = false;
+        platform_.terminal.clock = [this] { return pump_.now(); };
+        platform_.terminal.nextSimulatedReader = [this](int sequence,
+                                                        emulator::SimulatedReader& reader) {
+            const std::string& bytes = readers_.at(static_cast<std::size_t>(sequence - 1));
+            emulator::SimulatedReader::Eeprom eeprom{};
+            std::copy(bytes.begin(), bytes.end(), eeprom.begin());
+            reader.setEeprom(eeprom);
+        };
+    }
+
+    CliRun Program(const std::string& typed, std::vector<std::string> options = {}) {
+        input_.clear();
+        input_.str(typed);
+        std::vector<std::string> args = {"program", data_ / "edited.bin", "--simulated-reader"};
+        args.insert(args.end(), options.begin(), options.end());
+        return Cli(args);
+    }
+
+    std::istringstream input_;
+    // The EEPROM of each reader, in the order they come.
+    std::vector<std::string> readers_ = {ReadBytes(data_ / "factory.bin"),
+                                         ReadBytes(data_ / "edited.bin"),
+                                         ReadBytes(data_ / "factory.bin")};
+};
+
+TEST_F(ProgramCommandTest, EveryReaderGetsALogRowAndABackupOfItsOwn) {
+    const fs::path log = dir_ / "log.csv";
+    const fs::path backups = dir_ / "backups";
+    fs::create_directory(backups);
+
+    const CliRun run = Program("\n\n\n", {"--log", log, "--backup-dir", backups, "--count", "3"});
+
+    EXPECT_EQ(run.exit, kExitOk) << run.err;
+    EXPECT_EQ(run.out,
+              "Reader 1: connect it and press Enter, or q and Enter to stop Reader 1: verified\n"
+              "Reader 2: connect it and press Enter, or q and Enter to stop Reader 2: verified\n"
+              "Reader 3: connect it and press Enter, or q and Enter to stop Reader 3: verified\n"
+              "Programmed 3 readers: 3 verified, 0 failed\n");
+    const std::vector<Row> rows = ParseCsv(ReadBytes(log));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_THAT(rows[0],
+                ElementsAre("time", "sequence", "settings_file", "settings_sha256", "backup_file",
+                            "result", "status", "backup_ms", "write_ms", "verify_ms"));
+    for (int sequence = 1; sequence <= 3; ++sequence) {
+        SCOPED_TRACE(sequence);
+        const Row& row = rows[static_cast<std::size_t>(sequence)];
+        ASSERT_EQ(row.size(), 10u);
+        EXPECT_TRUE(std::regex_match(row[0], std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+        EXPECT_EQ(row[1], std::to_string(sequence));
+        EXPECT_EQ(row[2], (data_ / "edited.bin").string());
+        EXPECT_EQ(row[3], kEditedSha256);
+        const fs::path backup = row[4];
+        EXPECT_EQ(backup.parent_path(), backups);
+        EXPECT_TRUE(std::regex_match(
+            backup.filename().string(),
+            std::regex("000" + std::to_string(sequence) + R"(-\d{8}T\d{6}Z\.bin)")));
+        EXPECT_EQ(ReadBytes(backup), readers_[static_cast<std::size_t>(sequence - 1)]);
+        EXPECT_EQ(row[5], "verified");
+        EXPECT_EQ(row[6], "Read EEPROM OK");
+        for (const std::string& took : {row[7], row[8], row[9]}) {
+            EXPECT_GT(std::stoi(took), 6000) << "each transfer's time in ms";
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups), {}), 3);
+}
+
+// A log that is there already only grows, and gets no second header.
+TEST_F(ProgramCommandTest, AnotherRunAddsToTheLog) {
+    const fs::path log = dir_ / "log.csv";
+    ASSERT_EQ(Program("\n", {"--log", log, "--count", "1"}).exit, kExitOk);
+    ASSERT_EQ(Program("\n", {"--log", log, "--count", "1"}).exit, kExitOk);
+
+    const std::vector<Row> rows = ParseCsv(ReadBytes(log));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0], "time");
+    EXPECT_EQ(rows[1][4], "") << "no backup";
+    EXPECT_EQ(rows[2][1], "1");
+}
+
+TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
+    const struct {
+        const char* name;
+        const char* typed;
+        int exit;
+        const char* summary;
+    } rows[] = {
+        {"q at once", "q\n", kExitFailed, "Programmed 0 readers: 0 verified, 0 failed\n"},
+        {"q after one", "\nq\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"end of input after two", "\n\n", kExitOk, "Programmed 2 readers: 2 verified, 0 failed\n"},
+        {"end of input in a line", "\nno Enter", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = Program(row.typed);
+        EXPECT_EQ(run.exit, row.exit);
+        EXPECT_THAT(run.out, EndsWith(row.summary));
+    }
+}
+
+TEST_F(ProgramCommandTest, AFailedReaderFailsTheRunButNotTheNextReader) {
+    // The second reader does not acknowledge the write.
+    platform_.simulatedFaults = {
+        .lostReplies = {
+            {.request = emulator::ReaderRequest::kWriteEeprom, .first = 2, .count = 1}}};
+    const fs::path log = dir_ / "log.csv";
+
+    const CliRun run = Program("\n\n\n", {"--log", log, "--count", "3"});
+
+    EXPECT_EQ(run.exit, kExitFailed);
+    EXPECT_THAT(run.out, HasSubstr("Reader 2: failed (the write did not complete; the settings "
+                                   "were sent but the reader did not confirm them, so what it "
+                                   "holds now is unknown)\n"));
+    EXPECT_THAT(run.out, EndsWith("Programmed 3 readers: 2 verified, 1 failed\n"));
+    const std::vector<Row> rows = ParseCsv(ReadBytes(log));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[2][5], "failed");
+    EXPECT_EQ(rows[3][5], "verified");
+}
+
+// A jig or a script: nobody to ask, so the count says when to stop.
+TEST_F(ProgramCommandTest, WithoutATerminalItRunsTheCountWithoutAsking) {
+    platform_.terminal.inputIsTerminal = false;
+
+    const CliRun run = Program("", {"--count", "2"});
+
+    EXPECT_EQ(run.exit, kExitOk) << run.err;
+    EXPECT_EQ(run.out,
+              "Reader 1: verified\nReader 2: verified\n"
+              "Programmed 2 readers: 2 verified, 0 failed\n");
+    EXPECT_EQ(run.err, "Reader 1: write\nReader 1: verify\nReader 2: write\nReader 2: verify\n");
+
+    const CliRun uncounted = Program("");
+    EXPECT_EQ(uncounted.exit, kExitUsage);
+    EXPECT_THAT(uncounted.err, HasSubstr("give --count N"));
+}
+
+TEST_F(ProgramCommandTest, OnATerminalTheProgressLineKeepsItsPlace) {
+    platform_.terminal.errIsTerminal = true;
+
+    const CliRun run = Program("\n", {"--count", "1"});
+
+    EXPECT_EQ(run.exit, kExitOk);
+    EXPECT_THAT(run.err, HasSubstr("\rReader 1: write 0.0 s\rReader 1: write 0.1 s"));
+    EXPECT_THAT(run.err, HasSubstr("\rReader 1: verify 6.3 s"));
+    EXPECT_THAT(run.err, Not(HasSubstr("\n"))) << "no panel lines, and only \\r";
+}
+
+// Ctrl+C during a transfer is held as in write; the reader's row is written before the run ends.
+TEST_F(ProgramCommandTest, ASignalEndsTheRunOnceTheReadersRowIsWritten) {
+    const fs::path log = dir_ / "log.csv";
+    pump_.postAt(1000ms, [] { std::raise(SIGINT); });
+
+    const CliRun run = Program("\n\n\n", {"--log", log});
+
+    EXPECT_EQ(run.exit, 128 + SIGINT);
+    EXPECT_THAT(run.out, EndsWith("Reader 1: failed (the reader was written but not verified)\n"
+                                  "Programmed 1 reader: 0 verified, 1 failed\n"));
+    EXPECT_THAT(run.err, EndsWith("talverk-cli: stopped by signal 2 once the keyboard was handed "
+                                  "back; the run ended\n"));
+    EXPECT_EQ(ParseCsv(ReadBytes(log)).size(), 2u);
+}
+
+}  // namespace
+}  // namespace talverk::cli
