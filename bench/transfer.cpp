@@ -1,23 +1,33 @@
 // A full Read and a full Write against the simulated reader on the real-time pump, each measured
 // against the least time the protocol allows and for the processor time it burns: once with the
 // simulated controller in this process, once through the port helper (talverk-portd beside this
-// program, on its simulated backend), whose wall time may exceed the first by at most 5 %.
+// program, on its simulated backend), whose wall time may exceed the first by at most 5 %. Then
+// talverk-cli's programming loop, without and with backups, against the sum of the bounds of the
+// transfers it runs: its own overhead may be at most 2 %.
 //
 // The bound: the simulated reader answers at once, so a transfer can take no less than its fixed
 // pauses plus its poll passes. Every port access starts with poll passes of one status read and
 // a 5 ms wait each (most accesses need one; a write behind a byte nobody reads waits out the poll
 // time-out), so counting the status reads at 0x64 counts the passes of this very run.
 
+#include <stdlib.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "cli/cli_app.hpp"
 
 #include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
+#include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
@@ -74,6 +84,7 @@ class NoPanels final : public link::StatusPanels {
 
 struct Run {
     Milliseconds wall;
+    Milliseconds bound;
     bool ok;  // ended with the transfer's success message
 };
 
@@ -92,7 +103,7 @@ Run Measure(const std::string& name, Transfer transfer, CountingDriver& driver) 
         "(%.2f %% of wall)  status \"%s\"\n",
         name.c_str(), wall.count(), bound.count(), driver.statusReads, wall / bound,
         processor.count(), 100.0 * processor / wall, outcome.message.c_str());
-    return {wall, outcome.succeeded};
+    return {wall, bound, outcome.succeeded};
 }
 
 struct Pair {
@@ -131,6 +142,57 @@ bool WithinTarget(const char* name, const Run& inProcess, const Run& viaHelper) 
     return within;
 }
 
+// `readers` readers through `talverk-cli program` on the simulated reader, as a jig runs it (no
+// terminal, so nobody is waited for), each a Write and its read back, and a Read before with
+// backups.
+bool MeasureLoop(bool backups, const Pair& bounds) {
+    constexpr int kReaders = 2;
+    constexpr double kTargetPercent = 2.0;
+    std::string pattern = std::filesystem::temp_directory_path() / "talverk-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    const std::filesystem::path dir = pattern;
+    image::ConfigImage settings = image::FactoryImage();
+    settings[2] ^= 0x08;
+    image::ComputeChecksum(settings);
+    const std::filesystem::path file = dir / "settings.bin";
+    image::WriteSettingsFile(file, settings);
+    std::vector<std::string> args = {"talverk-cli", "program",
+                                     file.string(), "--simulated-reader",
+                                     "--count",     std::to_string(kReaders),
+                                     "--log",       (dir / "log.csv").string()};
+    if (backups) {
+        args.insert(args.end(), {"--backup-dir", dir.string()});
+    }
+    std::istringstream input;
+    cli::TransferPlatform platform;
+    platform.terminal = {.input = &input, .inputIsTerminal = false, .errIsTerminal = false};
+    std::ostringstream out;
+    std::ostringstream err;
+
+    const Milliseconds processorBefore = ProcessorTime();
+    const auto start = std::chrono::steady_clock::now();
+    const int exit = cli::RunCli(args, out, err, platform);
+    const Milliseconds wall = std::chrono::steady_clock::now() - start;
+    const Milliseconds processor = ProcessorTime() - processorBefore;
+    std::filesystem::remove_all(dir);
+
+    const Milliseconds perReader =
+        bounds.write.bound + bounds.read.bound + (backups ? bounds.read.bound : Milliseconds{});
+    const Milliseconds bound = perReader * kReaders;
+    const double overhead = 100.0 * (wall / bound - 1.0);
+    const bool within = exit == 0 && overhead <= kTargetPercent;
+    std::printf(
+        "program, %-12s  %d readers  wall %8.1f ms (%7.1f ms per reader)  bound %8.1f ms  "
+        "overhead %+.2f %% (target at most %+.0f %%)  CPU %.2f %% of wall  exit %d: %s\n",
+        backups ? "backups on" : "backups off", kReaders, wall.count(), wall.count() / kReaders,
+        bound.count(), overhead, kTargetPercent, 100.0 * processor / wall, exit,
+        within ? "PASS" : "FAIL");
+    return within;
+}
+
 }  // namespace
 
 int main() {
@@ -148,5 +210,7 @@ int main() {
     const bool write = WithinTarget("Write", inProcess.write, viaHelper.write);
     const bool ok =
         inProcess.read.ok && inProcess.write.ok && viaHelper.read.ok && viaHelper.write.ok;
-    return ok && read && write ? 0 : 1;
+    const bool loop = MeasureLoop(false, inProcess);
+    const bool loopWithBackups = MeasureLoop(true, inProcess);
+    return ok && read && write && loop && loopWithBackups ? 0 : 1;
 }
