@@ -101,7 +101,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ->add_option("--count", programming.count,
                      "Stop after N readers; needed when standard input is not a terminal")
         ->option_text("N")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text.find_first_not_of("0123456789") == std::string::npos &&
+                               text.find_first_not_of('0') != std::string::npos
+                           ? std::string()
+                           : "N must be a whole number of at least 1";
+            },
+            "N"));
     program->callback([&] { result = ProgramReaders(transfer, programming, platform, out, err); });
 
     std::vector<const char*> argv;

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <iostream>
+#include <istream>
 #include <system_error>
 
 #include "cli/cli_app.hpp"

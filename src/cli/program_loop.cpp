@@ -26,6 +26,7 @@ struct ReaderResult {
     std::string failure;
     // The last Status message of the last transfer.
     std::string status;
+    // Of the backup, the write and the read back.
     std::array<milliseconds, 3> took{};
     int signal = 0;
 };
