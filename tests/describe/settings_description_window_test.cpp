@@ -183,7 +183,10 @@ TEST_P(DescriptionAndWindow, DescribeEachSettingAsTheWindowShowsIt) {
     const std::vector<SettingLine> windowLines = WindowLines(session.form);
     const auto unedited = std::ranges::find_if(
         description, [](const SettingLine& line) { return line.label.starts_with("Byte "); });
-    EXPECT_EQ(unedited - description.begin(), std::ssize(windowLines)) << "a setting per line";
+    const auto settings = std::count_if(description.begin(), unedited, [](const SettingLine& line) {
+        return !Holds(line.label, " (byte ");
+    });
+    EXPECT_EQ(settings, std::ssize(windowLines)) << "a setting per line";
     const std::string& status = session.form.StatusBar.status();
     bool outOfRange = false;
     for (const SettingLine& window : windowLines) {
