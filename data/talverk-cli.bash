@@ -43,17 +43,21 @@ _talverk_cli() {
     done
 
     local options="-h --help" wanted=1
+    local commands="default verify show diff read write"
+    # Settings as text: export FILE [TEXT], import TEXT FILE.
+    commands+=" export import"
     case $command in
         "")
             if [[ $cur == -* ]]; then
                 _talverk_cli_words "$options --version" "$cur"
             else
-                _talverk_cli_words "default verify show diff read write" "$cur"
+                _talverk_cli_words "$commands" "$cur"
             fi
             return
             ;;
         default | verify | show) ;;
         diff) wanted=2 ;;
+        export | import) wanted=2 ;;
         read | write) options+=" --simulated-reader --simulated-eeprom" ;;
         *) return ;;
     esac

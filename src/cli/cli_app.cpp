@@ -1,9 +1,12 @@
 #include "cli/cli_app.hpp"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "cli/file_commands.hpp"
+#include "cli/text_commands.hpp"
 #include "version/program_version.hpp"
 
 namespace talverk::cli {
@@ -51,6 +54,23 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     diff->add_option("A", file, "First settings file")->required();
     diff->add_option("B", other, "Second settings file")->required();
     diff->callback([&] { result = DiffFiles(file, other, out, err); });
+
+    std::optional<std::string> text;
+    auto* exportText = app.add_subcommand(
+        "export",
+        "Write every setting of FILE as text, as show prints it, to TEXT or standard output");
+    exportText->add_option("FILE", file, "Settings file to export")->required();
+    exportText->add_option("TEXT", text, "Text file to write, whole (default: standard output)");
+    exportText->callback([&] {
+        result = ExportFile(file, text ? std::optional<std::filesystem::path>(*text) : std::nullopt,
+                            out, err);
+    });
+
+    auto* importText = app.add_subcommand(
+        "import", "Turn TEXT, as export writes it, back into the settings file FILE");
+    importText->add_option("TEXT", other, "Settings text to read")->required();
+    importText->add_option("FILE", file, "Settings file to write")->required();
+    importText->callback([&] { result = ImportFile(other, file, out, err); });
 
     TransferOptions transfer;
     auto* read = app.add_subcommand(

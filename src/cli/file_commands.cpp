@@ -12,20 +12,9 @@
 #include "image/settings_file.hpp"
 
 namespace talverk::cli {
-namespace {
 
-struct LoadedFile {
-    image::ConfigImage image{};
-    bool checksumOk = false;
-};
-
-// A settings file the command can work on, or the exit code after saying why not.
-struct LoadResult {
-    std::optional<LoadedFile> file;
-    int exitCode = kExitOk;
-};
-
-LoadResult Load(const std::filesystem::path& path, int sizeErrorExit, std::ostream& err) {
+LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit,
+                            std::ostream& err) {
     const image::SettingsFileRead read = image::ReadSettingsFile(path);
     switch (read.outcome) {
         case image::ReadOutcome::kCannotOpen:
@@ -44,7 +33,14 @@ LoadResult Load(const std::filesystem::path& path, int sizeErrorExit, std::ostre
     return {file, kExitOk};
 }
 
-}  // namespace
+void PrintSettingsText(const LoadedFile& file, std::ostream& out) {
+    if (!file.checksumOk) {
+        out << image::kDataChecksumError << '\n';
+    }
+    for (const auto& line : describe::DescribeSettings(file.image)) {
+        out << line.label << ": " << line.value << '\n';
+    }
+}
 
 std::string WrongSize(std::uintmax_t length) {
     return "holds " + std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", not " +
@@ -69,7 +65,7 @@ int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::
 }
 
 SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err) {
-    const LoadResult loaded = Load(path, kExitFailed, err);
+    const LoadResult loaded = LoadSettingsFile(path, kExitFailed, err);
     if (!loaded.file) {
         return {std::nullopt, loaded.exitCode};
     }
@@ -90,26 +86,21 @@ int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostrea
 }
 
 int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
-    const LoadResult loaded = Load(path, kExitUsage, err);
+    const LoadResult loaded = LoadSettingsFile(path, kExitUsage, err);
     if (!loaded.file) {
         return loaded.exitCode;
     }
-    if (!loaded.file->checksumOk) {
-        out << image::kDataChecksumError << '\n';
-    }
-    for (const auto& line : describe::DescribeSettings(loaded.file->image)) {
-        out << line.label << ": " << line.value << '\n';
-    }
+    PrintSettingsText(*loaded.file, out);
     return kExitOk;
 }
 
 int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after,
               std::ostream& out, std::ostream& err) {
-    const LoadResult left = Load(before, kExitUsage, err);
+    const LoadResult left = LoadSettingsFile(before, kExitUsage, err);
     if (!left.file) {
         return left.exitCode;
     }
-    const LoadResult right = Load(after, kExitUsage, err);
+    const LoadResult right = LoadSettingsFile(after, kExitUsage, err);
     if (!right.file) {
         return right.exitCode;
     }

@@ -16,6 +16,24 @@ struct SoundFile {
     int exitCode = 0;
 };
 
+struct LoadedFile {
+    image::ConfigImage image{};
+    bool checksumOk = false;
+};
+
+// A 128-byte file, whatever its checksum, or the exit code after saying why not on `err`.
+struct LoadResult {
+    std::optional<LoadedFile> file;
+    int exitCode = 0;
+};
+
+LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit,
+                            std::ostream& err);
+
+// What show prints: every setting as "Caption: value", after "Data checksum error" when the
+// checksum fails.
+void PrintSettingsText(const LoadedFile& file, std::ostream& out);
+
 SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err);
 
 // What is wrong with a file of `length` bytes as a settings file: "holds 300 bytes, not 128".
