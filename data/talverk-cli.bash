@@ -61,6 +61,10 @@ _talverk_cli() {
         read | write) options+=" --simulated-reader --simulated-eeprom" ;;
         *) return ;;
     esac
+    # Machine-readable output.
+    case $command in
+        show | diff) options+=" --json" ;;
+    esac
     if [[ $cur == -* ]] || ((given >= wanted)); then
         _talverk_cli_words "$options" "$cur"
     else

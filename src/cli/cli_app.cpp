@@ -36,6 +36,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     std::string file;
     std::string other;
+    bool json = false;
     int result = kExitOk;
 
     auto* factory = app.add_subcommand("default", "Write the factory settings to FILE");
@@ -48,12 +49,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     auto* show = app.add_subcommand("show", "Print every setting of FILE in words");
     show->add_option("FILE", file, "Settings file to show")->required();
-    show->callback([&] { result = ShowFile(file, out, err); });
+    show->callback([&] { result = ShowFile(file, json, out, err); });
 
     auto* diff = app.add_subcommand("diff", "Print the settings that differ between A and B");
     diff->add_option("A", file, "First settings file")->required();
     diff->add_option("B", other, "Second settings file")->required();
-    diff->callback([&] { result = DiffFiles(file, other, out, err); });
+    diff->callback([&] { result = DiffFiles(file, other, json, out, err); });
+
+    // Machine-readable output of show and diff.
+    show->add_flag("--json", json, "Print the settings as JSON (see the manual page)");
+    diff->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
 
     std::optional<std::string> text;
     auto* exportText = app.add_subcommand(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_app.hpp"
+#include "cli/json_output.hpp"
 #include "describe/settings_description.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
@@ -85,16 +86,21 @@ int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostrea
     return kExitOk;
 }
 
-int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+int ShowFile(const std::filesystem::path& path, bool json, std::ostream& out, std::ostream& err) {
     const LoadResult loaded = LoadSettingsFile(path, kExitUsage, err);
     if (!loaded.file) {
         return loaded.exitCode;
     }
-    PrintSettingsText(*loaded.file, out);
+    if (json) {
+        PrintSettingsJson({path.string(), loaded.file->checksumOk},
+                          describe::DescribeSettings(loaded.file->image), out);
+    } else {
+        PrintSettingsText(*loaded.file, out);
+    }
     return kExitOk;
 }
 
-int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after,
+int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after, bool json,
               std::ostream& out, std::ostream& err) {
     const LoadResult left = LoadSettingsFile(before, kExitUsage, err);
     if (!left.file) {
@@ -104,13 +110,18 @@ int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& 
     if (!right.file) {
         return right.exitCode;
     }
+    const auto changes = describe::DiffSettings(left.file->image, right.file->image);
+    if (json) {
+        PrintDiffJson({before.string(), left.file->checksumOk},
+                      {after.string(), right.file->checksumOk}, changes, out);
+        return changes.empty() ? kExitOk : kExitFailed;
+    }
     for (const auto* loaded : {&left, &right}) {
         if (!loaded->file->checksumOk) {
             out << image::kDataChecksumError << ": " << (loaded == &left ? before : after).string()
                 << '\n';
         }
     }
-    const auto changes = describe::DiffSettings(left.file->image, right.file->image);
     for (const auto& change : changes) {
         out << change.label << ": " << change.before << " -> " << change.after << '\n';
     }

@@ -45,8 +45,9 @@ bool SaveSettingsFile(const std::filesystem::path& path, const image::ConfigImag
 
 int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
-int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
-int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after,
+// With `json`, in the shapes of json_output.hpp; the exit codes stay.
+int ShowFile(const std::filesystem::path& path, bool json, std::ostream& out, std::ostream& err);
+int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after, bool json,
               std::ostream& out, std::ostream& err);
 
 }  // namespace talverk::cli
