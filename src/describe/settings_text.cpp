@@ -75,11 +75,15 @@ class TextReader {
     std::optional<Given> checksum_;
 };
 
+TextError GivenTwice(std::string_view label, const Given& first, std::size_t line) {
+    return {line,
+            Quoted(label) + " given twice (first on line " + std::to_string(first.line) + ")"};
+}
+
 std::optional<TextError> TextReader::record(std::optional<Given>& slot, std::string_view label,
                                             Given given) {
     if (slot) {
-        return TextError{given.line, Quoted(label) + " given twice (first on line " +
-                                         std::to_string(slot->line) + ")"};
+        return GivenTwice(label, *slot, given.line);
     }
     slot = given;
     return std::nullopt;
@@ -115,8 +119,7 @@ std::optional<TextError> TextReader::take(std::string_view line, std::size_t num
             const auto twice = std::ranges::find(
                 open, field->byte, [](const OpenBits& bits) { return bits.field.byte; });
             if (twice != open.end()) {
-                std::optional<Given> first = twice->given;
-                return record(first, label, given);
+                return GivenTwice(label, twice->given, number);
             }
             if (!OpenValue(*field, value)) {
                 return TextError{number, "not a byte \"0xNN\" within mask " +
