@@ -46,21 +46,29 @@ _talverk_cli() {
     done
 
     local options="-h --help" wanted=1
+    local commands="default verify show diff read write compare program"
+    # Settings as text: export FILE [TEXT], import TEXT FILE.
+    commands+=" export import"
     case $command in
         "")
             if [[ $cur == -* ]]; then
                 _talverk_cli_words "$options --version" "$cur"
             else
-                _talverk_cli_words "default verify show diff read write compare program" "$cur"
+                _talverk_cli_words "$commands" "$cur"
             fi
             return
             ;;
         default | verify | show) ;;
         diff) wanted=2 ;;
+        export | import) wanted=2 ;;
         read | compare) options+=" --simulated-reader --simulated-eeprom" ;;
         program) options+=" --simulated-reader --simulated-eeprom --log --backup-dir --count" ;;
         write) options+=" --simulated-reader --simulated-eeprom --backup --force" ;;
         *) return ;;
+    esac
+    # Machine-readable output.
+    case $command in
+        show | diff | compare) options+=" --json" ;;
     esac
     if [[ $cur == -* ]] || ((given >= wanted)); then
         _talverk_cli_words "$options" "$cur"

@@ -1,10 +1,13 @@
 #include "cli/cli_app.hpp"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "cli/file_commands.hpp"
 #include "cli/program_command.hpp"
+#include "cli/text_commands.hpp"
 #include "version/program_version.hpp"
 
 namespace talverk::cli {
@@ -34,6 +37,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     std::string file;
     std::string other;
+    bool json = false;
     int result = kExitOk;
 
     auto* factory = app.add_subcommand("default", "Write the factory settings to FILE");
@@ -46,12 +50,33 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     auto* show = app.add_subcommand("show", "Print every setting of FILE in words");
     show->add_option("FILE", file, "Settings file to show")->required();
-    show->callback([&] { result = ShowFile(file, out, err); });
+    show->callback([&] { result = ShowFile(file, json, out, err); });
 
     auto* diff = app.add_subcommand("diff", "Print the settings that differ between A and B");
     diff->add_option("A", file, "First settings file")->required();
     diff->add_option("B", other, "Second settings file")->required();
-    diff->callback([&] { result = DiffFiles(file, other, out, err); });
+    diff->callback([&] { result = DiffFiles(file, other, json, out, err); });
+
+    // Machine-readable output of show and diff.
+    show->add_flag("--json", json, "Print the settings as JSON (see the manual page)");
+    diff->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
+
+    std::optional<std::string> text;
+    auto* exportText = app.add_subcommand(
+        "export",
+        "Write every setting of FILE as text, as show prints it, to TEXT or standard output");
+    exportText->add_option("FILE", file, "Settings file to export")->required();
+    exportText->add_option("TEXT", text, "Text file to write, whole (default: standard output)");
+    exportText->callback([&] {
+        result = ExportFile(file, text ? std::optional<std::filesystem::path>(*text) : std::nullopt,
+                            out, err);
+    });
+
+    auto* importText = app.add_subcommand(
+        "import", "Turn TEXT, as export writes it, back into the settings file FILE");
+    importText->add_option("TEXT", other, "Settings text to read")->required();
+    importText->add_option("FILE", file, "Settings file to write")->required();
+    importText->callback([&] { result = ImportFile(other, file, out, err); });
 
     TransferOptions transfer;
     auto* read = app.add_subcommand(
@@ -83,7 +108,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         "compare", "Print the settings that differ between FILE and the reader's settings");
     compare->add_option("FILE", transfer.file, "Settings file to compare with")->required();
     AddReaderOptions(*compare, transfer);
-    compare->callback([&] { result = CompareReader(transfer, platform, out, err); });
+    compare->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
+    compare->callback([&] { result = CompareReader(transfer, json, platform, out, err); });
 
     ProgramOptions programming;
     auto* program = app.add_subcommand(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_app.hpp"
+#include "cli/json_output.hpp"
 #include "describe/settings_description.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
@@ -12,6 +13,7 @@
 #include "image/settings_file.hpp"
 
 namespace talverk::cli {
+
 LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit,
                             std::ostream& err) {
     const image::SettingsFileRead read = image::ReadSettingsFile(path);
@@ -30,6 +32,15 @@ LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit
     image::ApplySettingsFile(read, file.image);
     file.checksumOk = image::VerifyChecksum(file.image);
     return {file, kExitOk};
+}
+
+void PrintSettingsText(const LoadedFile& file, std::ostream& out) {
+    if (!file.checksumOk) {
+        out << image::kDataChecksumError << '\n';
+    }
+    for (const auto& line : describe::DescribeSettings(file.image)) {
+        out << line.label << ": " << line.value << '\n';
+    }
 }
 
 std::string WrongSize(std::uintmax_t length) {
@@ -75,21 +86,21 @@ int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostrea
     return kExitOk;
 }
 
-int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
+int ShowFile(const std::filesystem::path& path, bool json, std::ostream& out, std::ostream& err) {
     const LoadResult loaded = LoadSettingsFile(path, kExitUsage, err);
     if (!loaded.file) {
         return loaded.exitCode;
     }
-    if (!loaded.file->checksumOk) {
-        out << image::kDataChecksumError << '\n';
-    }
-    for (const auto& line : describe::DescribeSettings(loaded.file->image)) {
-        out << line.label << ": " << line.value << '\n';
+    if (json) {
+        PrintSettingsJson({path.string(), loaded.file->checksumOk},
+                          describe::DescribeSettings(loaded.file->image), out);
+    } else {
+        PrintSettingsText(*loaded.file, out);
     }
     return kExitOk;
 }
 
-int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after,
+int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after, bool json,
               std::ostream& out, std::ostream& err) {
     const LoadResult left = LoadSettingsFile(before, kExitUsage, err);
     if (!left.file) {
@@ -99,20 +110,24 @@ int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& 
     if (!right.file) {
         return right.exitCode;
     }
-    for (const auto* loaded : {&left, &right}) {
-        if (!loaded->file->checksumOk) {
-            out << image::kDataChecksumError << ": " << (loaded == &left ? before : after).string()
-                << '\n';
-        }
-    }
-    return PrintDifferences(left.file->image, right.file->image, out);
+    return PrintDifferences({before.string(), left.file->checksumOk}, left.file->image,
+                            {after.string(), right.file->checksumOk}, right.file->image, json, out);
 }
 
-int PrintDifferences(const image::ConfigImage& before, const image::ConfigImage& after,
-                     std::ostream& out) {
+int PrintDifferences(const JsonFile& a, const image::ConfigImage& before, const JsonFile& b,
+                     const image::ConfigImage& after, bool json, std::ostream& out) {
     const auto changes = describe::DiffSettings(before, after);
-    for (const auto& change : changes) {
-        out << change.label << ": " << change.before << " -> " << change.after << '\n';
+    if (json) {
+        PrintDiffJson(a, b, changes, out);
+    } else {
+        for (const JsonFile* side : {&a, &b}) {
+            if (!side->checksumOk) {
+                out << image::kDataChecksumError << ": " << side->file << '\n';
+            }
+        }
+        for (const auto& change : changes) {
+            out << change.label << ": " << change.before << " -> " << change.after << '\n';
+        }
     }
     return changes.empty() ? kExitOk : kExitFailed;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/json_output.hpp"
 #include "image/config_image.hpp"
 
 namespace talverk::cli {
@@ -22,7 +23,7 @@ struct LoadedFile {
     bool checksumOk = false;
 };
 
-// The file, or the exit code after saying why not: `sizeErrorExit` for a file of the wrong size.
+// A 128-byte file, whatever its checksum, or the exit code after saying why not on `err`.
 struct LoadResult {
     std::optional<LoadedFile> file;
     int exitCode = 0;
@@ -30,6 +31,10 @@ struct LoadResult {
 
 LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit,
                             std::ostream& err);
+
+// What show prints: every setting as "Caption: value", after "Data checksum error" when the
+// checksum fails.
+void PrintSettingsText(const LoadedFile& file, std::ostream& out);
 
 SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err);
 
@@ -40,15 +45,18 @@ std::string WrongSize(std::uintmax_t length);
 bool SaveSettingsFile(const std::filesystem::path& path, const image::ConfigImage& image,
                       std::ostream& err);
 
-// One "caption: value in before -> value in after" line for each setting that differs; the exit
-// code of diff: 0 when none does, 1 otherwise.
-int PrintDifferences(const image::ConfigImage& before, const image::ConfigImage& after,
-                     std::ostream& out);
+// What differs between two settings, as diff prints it for two files and compare for a file and
+// the reader: a "Data checksum error: NAME" line for each side whose checksum fails, then one
+// "caption: value in a -> value in b" line for each setting that differs; with `json`, in the
+// shape of json_output.hpp instead. The exit code of diff: 0 when none differs, 1 otherwise.
+int PrintDifferences(const JsonFile& a, const image::ConfigImage& before, const JsonFile& b,
+                     const image::ConfigImage& after, bool json, std::ostream& out);
 
 int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
 int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
-int ShowFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
-int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after,
+// With `json`, in the shapes of json_output.hpp; the exit codes stay.
+int ShowFile(const std::filesystem::path& path, bool json, std::ostream& out, std::ostream& err);
+int DiffFiles(const std::filesystem::path& before, const std::filesystem::path& after, bool json,
               std::ostream& out, std::ostream& err);
 
 }  // namespace talverk::cli

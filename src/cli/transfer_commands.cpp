@@ -32,7 +32,7 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
     });
 }
 
-int CompareReader(const TransferOptions& options, const TransferPlatform& platform,
+int CompareReader(const TransferOptions& options, bool json, const TransferPlatform& platform,
                   std::ostream& out, std::ostream& err) {
     const LoadResult loaded = LoadSettingsFile(options.file, kExitUsage, err);
     if (!loaded.file) {
@@ -48,10 +48,9 @@ int CompareReader(const TransferOptions& options, const TransferPlatform& platfo
             err << "talverk-cli: " << failure << "; " << kNothingCompared << '\n';
             return kExitFailed;
         }
-        if (!loaded.file->checksumOk) {
-            out << image::kDataChecksumError << ": " << options.file.string() << '\n';
-        }
-        return PrintDifferences(loaded.file->image, session.image, out);
+        return PrintDifferences({options.file.string(), loaded.file->checksumOk},
+                                loaded.file->image, {std::string(kReaderSide), true}, session.image,
+                                json, out);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string_view>
 
 #include "cli/program_terminal.hpp"
 #include "emulator/simulated_faults.hpp"
@@ -42,13 +43,17 @@ struct WriteBackup {
 // The reader's settings into the file, written only when the read and its checksum hold.
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
                std::ostream& err);
-// A file that verify accepts into the reader, then read back and compared.
+// What the reader is called where compare names the two sides.
+inline constexpr std::string_view kReaderSide = "(reader)";
+
 // The settings that differ between the file (as diff's A) and the reader (as B), in diff's lines
-// and with its exit codes; a read that fails is a failure (1), whatever the settings.
-int CompareReader(const TransferOptions& options, const TransferPlatform& platform,
+// (or its JSON shape) and with its exit codes; a read that fails is a failure (1), whatever the
+// settings.
+int CompareReader(const TransferOptions& options, bool json, const TransferPlatform& platform,
                   std::ostream& out, std::ostream& err);
-// With a backup, the reader's settings go first into its file, in the same session, and the
-// reader is written only when they could be kept.
+// A file that verify accepts into the reader, then read back and compared. With a backup, the
+// reader's settings go first into its file, in the same session, and the reader is written only
+// when they could be kept.
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
                 const TransferPlatform& platform, std::ostream& out, std::ostream& err);
 

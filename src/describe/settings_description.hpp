@@ -16,7 +16,10 @@ struct SettingLine {
 };
 
 // Every setting in the window's order, then every byte no control edits, in hexadecimal.
-// A value no control can show stays visible, with the window's "Data error" beside it.
+// A value no control can show stays visible, with the window's "Data error" beside it. Bits the
+// words leave open (keys after a sequence's end, a switched-off block's positions, a track order
+// the window reads as another) follow their setting's line as "Caption (byte N[, mask 0xMM])",
+// in hexadecimal, whenever reading the words back would give other bits: nothing is hidden.
 std::vector<SettingLine> DescribeSettings(const image::ConfigImage& image);
 
 struct SettingChange {

@@ -258,6 +258,22 @@ TEST_F(TransferCommandsTest, CompareSaysWhatDiffersFromTheReader) {
     }
 }
 
+// compare --json is diff --json with the reader as the second side.
+TEST_F(TransferCommandsTest, CompareInJsonNamesTheReaderAsTheSecondSide) {
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    fs::copy_file(data_ / "edited.bin", eeprom);
+    const fs::path factory = data_ / "factory.bin";
+
+    const CliRun compared = Cli({"compare", "--json", factory, "--simulated-eeprom", eeprom});
+    const CliRun diffed = Cli({"diff", "--json", factory, data_ / "edited.bin"});
+
+    EXPECT_EQ(compared.exit, kExitFailed);
+    std::string expected = diffed.out;
+    const std::string edited = (data_ / "edited.bin").string();
+    expected.replace(expected.find(edited), edited.size(), std::string(kReaderSide));
+    EXPECT_EQ(compared.out, expected);
+}
+
 TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
     image::ConfigImage badSum = image::FactoryImage();
     badSum[127] ^= 0x01;

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "image/default_image.hpp"
+#include "image/layout.hpp"
 #include "support/named_rows.hpp"
 
 namespace talverk::describe {
@@ -172,6 +174,47 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Bytes 98-125", ZerosThen(27, "AB")}}),
     [](const testing::TestParamInfo<DescribeCase>& info) { return info.param.name; });
 
+// Every byte a setting or the checksum does not cover shows on some line, whatever it holds.
+TEST(DescribeSettings, NoByteIsHidden) {
+    const ConfigImage factory = image::FactoryImage();
+    const auto described = DescribeSettings(factory);
+    for (std::size_t byte = 0; byte < image::kChecksumEven.byte; ++byte) {
+        for (std::uint8_t flip : {0x01, 0x02, 0x10, 0x40, 0x80, 0xFF}) {
+            SCOPED_TRACE("byte " + std::to_string(byte) + " ^ " + std::to_string(flip));
+            ConfigImage changed = factory;
+            changed[byte] ^= flip;
+            EXPECT_NE(DescribeSettings(changed), described);
+        }
+    }
+}
+
+TEST(DescribeSettings, ShowsTheBitsTheWordsLeaveOpen) {
+    ConfigImage image = image::FactoryImage();
+    image[10] = 0x1C;  // after the end of a switched-off TK1 prefix
+    image[92] = 0x38;  // a blank first track: shown as the default order
+    image[2] |= 0x80;  // 120 with the low speed bits set
+    Bytes(image, 24, {0x1C, 0x00, 0x1C, 0x0E, 0x00, 0x27});  // a hole and a key past the end
+    const auto lines = DescribeSettings(image);
+    for (const SettingLine& expected : {
+             SettingLine{"TK1 Prefix", "Off"},
+             SettingLine{"TK1 Prefix (byte 10)", "0x1C"},
+             SettingLine{"Track Output Order", "Track 1, Track 2, Track 3"},
+             SettingLine{"Track Output Order (byte 92, mask 0x3F)", "0x38"},
+             SettingLine{"Set Transmit Speed", "120"},
+             SettingLine{"Set Transmit Speed (byte 2, mask 0x83)", "0x83"},
+             SettingLine{"TK1 Suffix", "AA"},
+             SettingLine{"TK1 Suffix (byte 25)", "0x00"},
+             SettingLine{"TK1 Suffix (byte 26)", "0x1C"},
+             SettingLine{"TK1 Suffix (byte 27)", "0x0E"},
+             SettingLine{"TK1 Suffix (byte 29)", "0x27"},
+         }) {
+        EXPECT_THAT(lines, Contains(expected));
+    }
+    EXPECT_EQ(std::ranges::find(lines, SettingLine{"TK1 Prefix", "Off"}) + 1,
+              std::ranges::find(lines, SettingLine{"TK1 Prefix (byte 10)", "0x1C"}))
+        << "right after its setting";
+}
+
 TEST(DiffSettings, ListsOnlyTheSettingsThatDiffer) {
     const ConfigImage before = image::FactoryImage();
     ConfigImage after = before;
@@ -184,6 +227,17 @@ TEST(DiffSettings, ListsOnlyTheSettingsThatDiffer) {
     EXPECT_EQ(changes[0].after, "Off");
     EXPECT_EQ(changes[1].label, "Byte 1");
     EXPECT_TRUE(DiffSettings(before, before).empty());
+}
+
+TEST(DiffSettings, ListsBitsTheWordsLeaveOpen) {
+    const ConfigImage before = image::FactoryImage();
+    ConfigImage after = before;
+    after[10] = 0x1C;
+    const auto changes = DiffSettings(before, after);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].label, "TK1 Prefix (byte 10)");
+    EXPECT_EQ(changes[0].before, "0x00");
+    EXPECT_EQ(changes[0].after, "0x1C");
 }
 
 }  // namespace

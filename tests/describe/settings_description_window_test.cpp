@@ -16,38 +16,12 @@
 #include "editor/window_harness.hpp"
 #include "image/checksum.hpp"
 #include "image/settings_file.hpp"
+#include "kept_settings_files.hpp"
 
 namespace talverk::describe {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ShownFile {
-    std::string name;
-    fs::path path;
-};
-
-void PrintTo(const ShownFile& file, std::ostream* os) {
-    *os << file.path;
-}
-
-// Every whole settings file of the golden cases and of the settings-file fuzzer's seeds.
-std::vector<ShownFile> ShownFiles() {
-    std::vector<ShownFile> files;
-    for (const auto& [prefix, folder] : {std::pair{"golden_", TALVERK_GOLDEN_DIR},
-                                         std::pair{"seed_", TALVERK_SETTINGS_SEEDS_DIR}}) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-            if (entry.is_regular_file() && entry.file_size() == image::kImageSize) {
-                std::string name = prefix + entry.path().stem().string();
-                std::ranges::replace_if(
-                    name, [](char c) { return !std::isalnum(c); }, '_');
-                files.push_back({name, entry.path()});
-            }
-        }
-    }
-    std::ranges::sort(files, {}, &ShownFile::name);
-    return files;
-}
 
 // The window's controls read back in the description's words: "(none)" for a list showing no
 // item, "On"/"Off" for a box, "Off" for a setting whose enable box is clear, control characters
@@ -183,7 +157,10 @@ TEST_P(DescriptionAndWindow, DescribeEachSettingAsTheWindowShowsIt) {
     const std::vector<SettingLine> windowLines = WindowLines(session.form);
     const auto unedited = std::ranges::find_if(
         description, [](const SettingLine& line) { return line.label.starts_with("Byte "); });
-    EXPECT_EQ(unedited - description.begin(), std::ssize(windowLines)) << "a setting per line";
+    const auto settings = std::count_if(description.begin(), unedited, [](const SettingLine& line) {
+        return !Holds(line.label, " (byte ");
+    });
+    EXPECT_EQ(settings, std::ssize(windowLines)) << "a setting per line";
     const std::string& status = session.form.StatusBar.status();
     bool outOfRange = false;
     for (const SettingLine& window : windowLines) {

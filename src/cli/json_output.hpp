@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "describe/settings_description.hpp"
+
+namespace talverk::cli {
+
+// `text` as a JSON string: quotes, backslashes and control characters escaped, UTF-8 passed as it
+// is, and each byte that is no part of UTF-8 (a file name may hold any) as U+FFFD.
+std::string JsonString(std::string_view text);
+
+// A settings file as the JSON output names it.
+struct JsonFile {
+    std::string file;
+    bool checksumOk = false;
+};
+
+// {"file": ..., "checksumOk": ..., "settings": [{"caption": ..., "value": ...}, ...]}
+void PrintSettingsJson(const JsonFile& file, std::span<const describe::SettingLine> lines,
+                       std::ostream& out);
+
+// {"a": {"file": ..., "checksumOk": ...}, "b": {...},
+//  "changes": [{"caption": ..., "a": ..., "b": ...}, ...]}
+void PrintDiffJson(const JsonFile& a, const JsonFile& b,
+                   std::span<const describe::SettingChange> changes, std::ostream& out);
+
+}  // namespace talverk::cli

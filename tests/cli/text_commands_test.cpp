@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "cli/cli_app.hpp"
+#include "cli_files.hpp"
+#include "image/checksum.hpp"
+#include "image/default_image.hpp"
+
+namespace talverk::cli {
+namespace {
+
+image::ConfigImage Edited() {
+    image::ConfigImage image = image::FactoryImage();
+    image[10] = 0x1C;  // behind a prefix that is off
+    image[94] = 0x86;
+    image::ComputeChecksum(image);
+    return image;
+}
+
+TEST_F(CliFiles, ExportPrintsWhatShowPrintsAndImportGivesTheSameBytes) {
+    const fs::path original = Image("a.bin", Edited());
+    const CliRun shown = Cli({"show", original});
+    const CliRun printed = Cli({"export", original});
+    EXPECT_EQ(printed.exit, kExitOk);
+    EXPECT_EQ(printed.out, shown.out);
+
+    const fs::path text = dir_ / "a.txt";
+    const CliRun exported = Cli({"export", original, text});
+    EXPECT_EQ(exported.exit, kExitOk) << exported.err;
+    EXPECT_EQ(exported.out, "Settings text written to " + text.string() + "\n");
+    EXPECT_EQ(ReadText(text), shown.out);
+
+    const fs::path copy = dir_ / "b.bin";
+    const CliRun imported = Cli({"import", text, copy});
+    EXPECT_EQ(imported.exit, kExitOk) << imported.err;
+    EXPECT_EQ(imported.out, "Settings written to " + copy.string() + "\n");
+    EXPECT_EQ(ReadText(copy), ReadText(original));
+}
+
+TEST_F(CliFiles, ImportOfAFileWithAWrongChecksumGivesTheRightOne) {
+    image::ConfigImage broken = Edited();
+    broken[127] ^= 0x01;
+    const fs::path text = dir_ / "a.txt";
+    ASSERT_EQ(Cli({"export", Image("a.bin", broken), text}).exit, kExitOk);
+    EXPECT_TRUE(ReadText(text).starts_with("Data checksum error\n"));
+    const fs::path copy = dir_ / "b.bin";
+    ASSERT_EQ(Cli({"import", text, copy}).exit, kExitOk);
+    EXPECT_EQ(Cli({"verify", copy}).exit, kExitOk);
+    const image::ConfigImage sound = Edited();
+    EXPECT_EQ(ReadText(copy), std::string(sound.begin(), sound.begin() + image::kImageSize));
+}
+
+TEST_F(CliFiles, ImportOfAnUnreadableLineWritesNothing) {
+    const fs::path text = dir_ / "a.txt";
+    ASSERT_EQ(Cli({"export", Image("a.bin", Edited()), text}).exit, kExitOk);
+    const std::string good = ReadText(text);
+    File("a.txt", good + "Foo: 1\n");
+    const fs::path kept = Image("kept.bin", image::FactoryImage());
+    const std::string before = ReadText(kept);
+    const CliRun refused = Cli({"import", text, kept});
+    EXPECT_EQ(refused.exit, kExitFailed);
+    EXPECT_EQ(refused.err, "talverk-cli: " + text.string() + ":" +
+                               std::to_string(std::ranges::count(good, '\n') + 1) +
+                               ": unknown setting \"Foo\"\n");
+    EXPECT_EQ(ReadText(kept), before);
+
+    const fs::path none = dir_ / "none.bin";
+    File("b.txt", "Buzzer: On\n");
+    EXPECT_EQ(
+        Cli({"import", dir_ / "b.txt", none}).err,
+        "talverk-cli: " + (dir_ / "b.txt").string() + ": missing setting \"Set Enable Tracks\"\n");
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(CliFiles, UnreadablePathsExitWithTwo) {
+    const fs::path missing = dir_ / "missing";
+    const CliRun noText = Cli({"import", missing, dir_ / "b.bin"});
+    EXPECT_EQ(noText.exit, kExitUsage);
+    EXPECT_EQ(noText.err,
+              "talverk-cli: cannot read \"" + missing.string() + "\": No such file or directory\n");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Cli({"import", dir_ / "fifo", dir_ / "b.bin"}).exit, kExitUsage);
+    EXPECT_EQ(Cli({"import", dir_, dir_ / "b.bin"}).exit, kExitUsage);
+    EXPECT_EQ(Cli({"export", missing}).exit, kExitUsage);
+    EXPECT_EQ(Cli({"export", File("short.bin", "abc")}).exit, kExitUsage);
+    EXPECT_FALSE(fs::exists(dir_ / "b.bin"));
+}
+
+}  // namespace
+}  // namespace talverk::cli
