@@ -10,28 +10,16 @@
 #include <vector>
 
 #include "cli/cli_app.hpp"
+#include "cli_run.hpp"
 #include "image/config_image.hpp"
 
 namespace talverk::cli {
-
-namespace fs = std::filesystem;
-
-struct CliRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
 
 inline CliRun Cli(std::vector<std::string> args) {
     args.insert(args.begin(), "talverk-cli");
     std::ostringstream out, err;
     const int exit = RunCli(args, out, err);
     return {exit, out.str(), err.str()};
-}
-
-inline std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class CliFiles : public testing::Test {

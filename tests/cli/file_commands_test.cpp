@@ -19,7 +19,7 @@ namespace {
 TEST_F(CliFiles, DefaultWritesTheFactoryBytesThatVerifyAccepts) {
     const fs::path path = dir_ / "f.bin";
     ASSERT_EQ(Cli({"default", path}).exit, kExitOk);
-    const std::string bytes = ReadText(path);
+    const std::string bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 128u);
     const image::ConfigImage factory = image::FactoryImage();
     EXPECT_EQ(bytes, std::string(factory.begin(), factory.begin() + 128));
@@ -106,7 +106,7 @@ TEST_F(CliFiles, ShowMatchesGoldenText) {
         SCOPED_TRACE(name);
         const CliRun run = Cli({"show", data / (std::string(name) + ".bin")});
         EXPECT_EQ(run.exit, kExitOk);
-        EXPECT_EQ(run.out, ReadText(data / (std::string(name) + ".show.txt")));
+        EXPECT_EQ(run.out, ReadBytes(data / (std::string(name) + ".show.txt")));
     }
 }
 

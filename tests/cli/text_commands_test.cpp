@@ -32,13 +32,13 @@ TEST_F(CliFiles, ExportPrintsWhatShowPrintsAndImportGivesTheSameBytes) {
     const CliRun exported = Cli({"export", original, text});
     EXPECT_EQ(exported.exit, kExitOk) << exported.err;
     EXPECT_EQ(exported.out, "Settings text written to " + text.string() + "\n");
-    EXPECT_EQ(ReadText(text), shown.out);
+    EXPECT_EQ(ReadBytes(text), shown.out);
 
     const fs::path copy = dir_ / "b.bin";
     const CliRun imported = Cli({"import", text, copy});
     EXPECT_EQ(imported.exit, kExitOk) << imported.err;
     EXPECT_EQ(imported.out, "Settings written to " + copy.string() + "\n");
-    EXPECT_EQ(ReadText(copy), ReadText(original));
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(original));
 }
 
 TEST_F(CliFiles, ImportOfAFileWithAWrongChecksumGivesTheRightOne) {
@@ -46,27 +46,27 @@ TEST_F(CliFiles, ImportOfAFileWithAWrongChecksumGivesTheRightOne) {
     broken[127] ^= 0x01;
     const fs::path text = dir_ / "a.txt";
     ASSERT_EQ(Cli({"export", Image("a.bin", broken), text}).exit, kExitOk);
-    EXPECT_TRUE(ReadText(text).starts_with("Data checksum error\n"));
+    EXPECT_TRUE(ReadBytes(text).starts_with("Data checksum error\n"));
     const fs::path copy = dir_ / "b.bin";
     ASSERT_EQ(Cli({"import", text, copy}).exit, kExitOk);
     EXPECT_EQ(Cli({"verify", copy}).exit, kExitOk);
     const image::ConfigImage sound = Edited();
-    EXPECT_EQ(ReadText(copy), std::string(sound.begin(), sound.begin() + image::kImageSize));
+    EXPECT_EQ(ReadBytes(copy), std::string(sound.begin(), sound.begin() + image::kImageSize));
 }
 
 TEST_F(CliFiles, ImportOfAnUnreadableLineWritesNothing) {
     const fs::path text = dir_ / "a.txt";
     ASSERT_EQ(Cli({"export", Image("a.bin", Edited()), text}).exit, kExitOk);
-    const std::string good = ReadText(text);
+    const std::string good = ReadBytes(text);
     File("a.txt", good + "Foo: 1\n");
     const fs::path kept = Image("kept.bin", image::FactoryImage());
-    const std::string before = ReadText(kept);
+    const std::string before = ReadBytes(kept);
     const CliRun refused = Cli({"import", text, kept});
     EXPECT_EQ(refused.exit, kExitFailed);
     EXPECT_EQ(refused.err, "talverk-cli: " + text.string() + ":" +
                                std::to_string(std::ranges::count(good, '\n') + 1) +
                                ": unknown setting \"Foo\"\n");
-    EXPECT_EQ(ReadText(kept), before);
+    EXPECT_EQ(ReadBytes(kept), before);
 
     const fs::path none = dir_ / "none.bin";
     File("b.txt", "Buzzer: On\n");

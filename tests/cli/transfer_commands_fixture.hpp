@@ -12,22 +12,10 @@
 
 #include "cli/cli_app.hpp"
 #include "cli/transfer_commands.hpp"
+#include "cli_run.hpp"
 #include "link/virtual_clock_pump.hpp"
 
 namespace talverk::cli {
-
-namespace fs = std::filesystem;
-
-struct CliRun {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Transfers run on a virtual clock. The port helper is a path that does not exist, started directly
 // as a simulated one would be, so not even a test that leaves out --simulated-reader can reach the
