@@ -35,10 +35,17 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                "the next reader is connected; give --count N\n";
         return kExitUsage;
     }
-    std::error_code error;
-    if (!program.backupDir.empty() && !fs::is_directory(program.backupDir, error)) {
-        err << "talverk-cli: cannot keep backups in " << program.backupDir << ": not a folder\n";
-        return kExitUsage;
+    if (!program.backupDir.empty()) {
+        // A folder that does not exist yet is made, as a technician starting a batch expects.
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(program.backupDir, error))) {
+            fs::create_directory(program.backupDir, error);
+        }
+        if (error || !fs::is_directory(program.backupDir)) {
+            err << "talverk-cli: cannot keep backups in " << program.backupDir << ": "
+                << (error ? error.message() : "not a folder") << '\n';
+            return kExitUsage;
+        }
     }
     const SoundFile file = LoadSoundFile(options.file, err);
     if (!file.image) {

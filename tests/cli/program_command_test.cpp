@@ -93,10 +93,28 @@ class ProgramCommandTest : public TransferCommandsTest {
                                          ReadBytes(data_ / "factory.bin")};
 };
 
+TEST_F(ProgramCommandTest, ABackupFolderThatCannotBeMadeStopsTheRunBeforeAnyReader) {
+    const struct {
+        const char* name;
+        fs::path folder;
+        const char* why;
+    } rows[] = {
+        {"a file in the way", File("taken", "x"), ": not a folder\n"},
+        {"no parent", dir_ / "missing" / "backups", ": No such file or directory\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const CliRun run = Program("\n", {"--backup-dir", row.folder, "--count", "1"});
+        EXPECT_EQ(run.exit, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, EndsWith(row.why));
+    }
+}
+
 TEST_F(ProgramCommandTest, EveryReaderGetsALogRowAndABackupOfItsOwn) {
     const fs::path log = dir_ / "log.csv";
+    // Made by the run.
     const fs::path backups = dir_ / "backups";
-    fs::create_directory(backups);
 
     const CliRun run = Program("\n\n\n", {"--log", log, "--backup-dir", backups, "--count", "3"});
 
