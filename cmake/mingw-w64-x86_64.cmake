@@ -20,5 +20,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 find_program(_wine NAMES wine64 wine)
 if(_wine)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${_wine})
+  # Quiet, so that test discovery reads only what the test program prints.
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${_wine})
 endif()
