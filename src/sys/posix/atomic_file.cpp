@@ -11,7 +11,9 @@
 #include <tuple>
 #include <utility>
 
+#include "sys/error_text.hpp"
 #include "sys/fd_io.hpp"
+#include "sys/posix/file_type.hpp"
 #include "sys/unique_fd.hpp"
 
 namespace talverk::sys {
@@ -128,20 +130,6 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-std::string ErrorText(int error) {
-    return std::generic_category().message(error);
-}
-
-std::optional<std::string> NotARegularFile(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return ErrorText(EISDIR);
-    }
-    if (!S_ISREG(mode)) {
-        return "not a regular file";
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::span<const std::uint8_t> bytes) {
