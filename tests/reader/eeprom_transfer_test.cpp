@@ -19,6 +19,7 @@
 #include "ports/hardware_port_driver.hpp"
 #include "ports/sysfs_tree.hpp"
 #include "reader/reader_harness.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::reader {
 namespace {
@@ -455,9 +456,8 @@ TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
 
 TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) {
     namespace fs = std::filesystem;
-    std::string pattern = fs::temp_directory_path() / "talverk-transfer-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testing_support::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
     // A plain file for the port device: nothing answers, so the transfer fails.
     std::ofstream(folder / "port", std::ios::binary) << std::string(0x70, '\0');
     {
@@ -488,7 +488,6 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
             EXPECT_EQ(sysfs.attribute(port, "drvctl"), "rescan");
         }
     }
-    fs::remove_all(folder);
 }
 
 // The checksum judges what the reader sent, not what a handler that ran during the reset's wait
