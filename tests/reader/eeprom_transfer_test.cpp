@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,10 +15,12 @@
 #include <vector>
 
 #include "emulator/simulated_frames.hpp"
+#include "reader/reader_harness.hpp"
+#ifndef _WIN32
 #include "ports/hardware_port_driver.hpp"
 #include "ports/sysfs_tree.hpp"
-#include "reader/reader_harness.hpp"
 #include "support/temporary_folder.hpp"
+#endif
 
 namespace talverk::reader {
 namespace {
@@ -454,6 +455,8 @@ TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
     EXPECT_EQ(image, image::FactoryImage());
 }
 
+// The hardware backend on a stand-in for /dev/port and sysfs: Linux only.
+#ifndef _WIN32
 TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) {
     namespace fs = std::filesystem;
     const testing_support::TemporaryFolder temporary;
@@ -489,6 +492,7 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
         }
     }
 }
+#endif
 
 // The checksum judges what the reader sent, not what a handler that ran during the reset's wait
 // made of it.
