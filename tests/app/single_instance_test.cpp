@@ -5,14 +5,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/temporary_folder.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::app {
 namespace {
 
 using Start = SingleInstance::Start;
 
-class SingleInstanceTest : public TemporaryFolderTest {
+class SingleInstanceTest : public testing_support::TemporaryFolderTest {
   protected:
     std::filesystem::path lock_ = folder_ / "talverk-setup.lock";
 };

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/temporary_folder.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::app {
 namespace {
@@ -23,7 +23,7 @@ bool BecomeAnotherUser() {
            ::setresuid(kNobody, kNobody, kNobody) == 0;
 }
 
-class UserSocketTest : public TemporaryFolderTest {
+class UserSocketTest : public testing_support::TemporaryFolderTest {
   protected:
     sockaddr_un address() const {
         sockaddr_un address{};

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/temporary_folder.hpp"
+#include "support/temporary_folder.hpp"
 
 extern char** environ;
 
@@ -171,7 +171,7 @@ class BreakingDisplay {
     std::string display_;
 };
 
-class XDisplayHoldTest : public TemporaryFolderTest {};
+class XDisplayHoldTest : public testing_support::TemporaryFolderTest {};
 
 TEST_F(XDisplayHoldTest, AWindowWhoseFirstConnectionIsBrokenOffConnectsAgain) {
     const Xvfb server;
