@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -84,12 +83,16 @@ TEST_F(CliFiles, BadFilesEndInAClearMessageAndExitCode) {
 }
 
 TEST_F(CliFiles, UnreadableFileIsAPathError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "taking reading away on Windows needs an ACL, which std::filesystem cannot set";
+#else
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads any file";
     }
     const fs::path path = Image("locked.bin", image::FactoryImage());
     fs::permissions(path, fs::perms::none);
     EXPECT_EQ(Cli({"verify", path}).exit, kExitUsage);
+#endif
 }
 
 TEST_F(CliFiles, ShowPutsTheChecksumErrorFirstAndStillShows) {

@@ -237,7 +237,7 @@ TEST_F(ProgramCommandTest, OnATerminalTheProgressLineKeepsItsPlace) {
 // Ctrl+C during a transfer is held as in write; the reader's row is written before the run ends.
 TEST_F(ProgramCommandTest, ASignalEndsTheRunOnceTheReadersRowIsWritten) {
     const fs::path log = dir_ / "log.csv";
-    pump_.postAt(1000ms, [] { std::raise(SIGINT); });
+    pump_.postAt(1000ms, [this] { signals_.send(SIGINT); });
 
     const CliRun run = Program("\n\n\n", {"--log", log});
 

@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -158,7 +156,7 @@ TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
         const fs::path eeprom = dir_ / (std::string(row.name) + ".eep");
         platform_.simulatedFaults = row.faults;
         if (row.signalAt) {
-            pump_.postAt(pump_.now() + *row.signalAt, [] { std::raise(SIGTERM); });
+            pump_.postAt(pump_.now() + *row.signalAt, [this] { signals_.send(SIGTERM); });
         }
 
         const CliRun run = Cli({"write", edited, "--simulated-eeprom", eeprom});
@@ -300,7 +298,7 @@ TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
 }
 
 TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
-    pump_.postAt(1000ms, [] { std::raise(SIGTERM); });
+    pump_.postAt(1000ms, [this] { signals_.send(SIGTERM); });
 
     const CliRun run = Cli({"read", dir_ / "out.bin", "--simulated-reader"});
 
@@ -314,6 +312,9 @@ TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
 }
 
 TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no port helper: MissingPortDriverTest covers its hardware path";
+#endif
     {
         const link::ControllerLock other(platform_.controllerLock);
         ASSERT_TRUE(other.held());
@@ -330,6 +331,9 @@ TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
 
 // Planted in a folder everyone writes to, it must neither hold the command up nor be followed.
 TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs, and its lock is a named mutex, never a file";
+#else
     ASSERT_EQ(::mkfifo(platform_.controllerLock.c_str(), 0666), 0);
 
     const CliRun run = Cli({"read", dir_ / "out.bin"});
@@ -339,9 +343,13 @@ TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
                            testing::PrintToString(platform_.controllerLock) +
                            ": not a regular file\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+#endif
 }
 
 TEST_F(TransferCommandsTest, RealReaderGoesThroughTheHelper) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no port helper";
+#else
     platform_.portHelper = {TALVERK_PORTD_SIM_PATH, true};
 
     const CliRun write = Cli({"write", data_ / "edited.bin"});
@@ -352,6 +360,7 @@ TEST_F(TransferCommandsTest, RealReaderGoesThroughTheHelper) {
     EXPECT_EQ(read.exit, kExitOk) << read.err;
     EXPECT_EQ(ReadBytes(dir_ / "out.bin"), ReadBytes(data_ / "factory.bin"))
         << "each run has a helper of its own, whose simulated reader starts from the factory";
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "cli/interruptible_input.hpp"
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <windows.h>
 // After windows.h.
 #include <io.h>

@@ -1,7 +1,5 @@
 #include "sys/scoped_signal_handlers.hpp"
 
-#define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <windows.h>
 
 #include <algorithm>
