@@ -32,10 +32,9 @@ inline std::string AsTextFile(std::string_view text) {
     return file;
 }
 
-inline CliRun Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "talverk-cli");
+inline CliRun Cli(const CliArgs& args) {
     std::ostringstream out, err;
-    const int exit = RunCli(args, out, err);
+    const int exit = RunCli(CommandLine(args), out, err);
     return {exit, out.str(), err.str()};
 }
 

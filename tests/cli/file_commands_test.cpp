@@ -146,9 +146,9 @@ TEST(CliUsage, HelpAndUsageErrors) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exit, kExitOk);
     EXPECT_NE(help.out.find("verify"), std::string::npos);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"show"}, {"diff", "a"}, {"show", "a", "b"}}) {
-        EXPECT_EQ(Cli(args).exit, kExitUsage) << testing::PrintToString(args);
+    for (const auto& args :
+         std::vector<CliArgs>{{}, {"frobnicate"}, {"show"}, {"diff", "a"}, {"show", "a", "b"}}) {
+        EXPECT_EQ(Cli(args).exit, kExitUsage) << testing::PrintToString(CommandLine(args));
     }
 }
 

@@ -78,10 +78,10 @@ class ProgramCommandTest : public TransferCommandsTest {
         };
     }
 
-    CliRun Program(const std::string& typed, std::vector<std::string> options = {}) {
+    CliRun Program(const std::string& typed, const CliArgs& options = {}) {
         input_.clear();
         input_.str(typed);
-        std::vector<std::string> args = {"program", data_ / "edited.bin", "--simulated-reader"};
+        CliArgs args = {"program", data_ / "edited.bin", "--simulated-reader"};
         args.insert(args.end(), options.begin(), options.end());
         return Cli(args);
     }

@@ -29,10 +29,9 @@ class TransferCommandsTest : public ::testing::Test {
         platform_.portHelper = {dir_ / "no-port-helper", true};
         platform_.controllerLock = dir_ / "controller.lock";
     }
-    CliRun Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), "talverk-cli");
+    CliRun Cli(const CliArgs& args) {
         std::ostringstream out, err;
-        const int exit = RunCli(args, out, err, platform_);
+        const int exit = RunCli(CommandLine(args), out, err, platform_);
         return {exit, out.str(), err.str()};
     }
 

@@ -83,7 +83,7 @@ TEST_F(TransferCommandsTest, FailedReadLeavesNoFileAndSaysWhatWentWrong) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         platform_.simulatedFaults = row.faults;
-        std::vector<std::string> args = {"read", dir_ / "out.bin", "--simulated-reader"};
+        CliArgs args = {"read", dir_ / "out.bin", "--simulated-reader"};
         if (!row.eeprom.empty()) {
             args.insert(args.end(), {"--simulated-eeprom", File("eeprom.bin", row.eeprom)});
         }
@@ -190,8 +190,8 @@ TEST_F(TransferCommandsTest, FailedBackupWritesNothingUnlessForced) {
     // Only the backup's read loses its reply; the read back after the write gets its own.
     platform_.simulatedFaults = {
         .lostReplies = {{.request = emulator::ReaderRequest::kReadEeprom, .count = 1}}};
-    const std::vector<std::string> args = {"write", data_ / "factory.bin", "--backup",
-                                           backup,  "--simulated-eeprom",  eeprom};
+    const CliArgs args = {"write", data_ / "factory.bin", "--backup",
+                          backup,  "--simulated-eeprom",  eeprom};
 
     const CliRun refused = Cli(args);
     EXPECT_EQ(refused.exit, kExitFailed);
@@ -201,7 +201,7 @@ TEST_F(TransferCommandsTest, FailedBackupWritesNothingUnlessForced) {
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "edited.bin"));
 
-    std::vector<std::string> forcedArgs = args;
+    CliArgs forcedArgs = args;
     forcedArgs.push_back("--force");
     const CliRun forced = Cli(forcedArgs);
     EXPECT_EQ(forced.exit, kExitOk) << forced.err;

@@ -18,14 +18,14 @@ constexpr const char* kNoDriver =
     "installs; --simulated-reader works without it\n";
 
 TEST_F(MissingPortDriverTest, EveryCommandOnTheRealReaderSaysThatTheDriverIsMissing) {
-    const std::string settings = (data_ / "edited.bin").string();
-    const std::string out = (dir_ / "out.bin").string();
-    const std::vector<std::vector<std::string>> commands = {{"read", out},
-                                                            {"write", settings},
-                                                            {"compare", settings},
-                                                            {"write", settings, "--backup", out}};
+    const fs::path settings = data_ / "edited.bin";
+    const fs::path out = dir_ / "out.bin";
+    const std::vector<CliArgs> commands = {{"read", out},
+                                           {"write", settings},
+                                           {"compare", settings},
+                                           {"write", settings, "--backup", out}};
     for (const auto& command : commands) {
-        SCOPED_TRACE(testing::PrintToString(command));
+        SCOPED_TRACE(testing::PrintToString(CommandLine(command)));
         const CliRun run = Cli(command);
         EXPECT_EQ(run.exit, kExitFailed);
         EXPECT_EQ(run.out, "");
