@@ -1,11 +1,6 @@
 # Warnings and sanitizers are per target, never directory-wide.
 function(talverk_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror=switch)
-  if(WIN32)
-    # For <windows.h>, wherever it is included: the lean API, and no min and max macros.
-    # libstdc++ defines NOMINMAX itself, so a #define in a source would clash with it.
-    target_compile_definitions(${target} PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX)
-  endif()
   if(SANITIZERS)
     list(JOIN SANITIZERS "," _sanitizers)
     # The library's own checks catch an index past the end of a std::array or std::span that stays

@@ -1,13 +1,11 @@
 #include "cli/csv_log.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "sys/fd_io.hpp"
+#include "sys/regular_file.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -38,21 +36,13 @@ std::string CsvRecord(std::span<const std::string> fields) {
 
 std::optional<CsvLog> CsvLog::Open(const std::filesystem::path& path,
                                    std::span<const std::string> header, std::string& error) {
-    // Non-blocking, so that a FIFO without a reader cannot hold the command up before it is
-    // refused.
-    sys::UniqueFd fd(
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666));
-    struct stat status {};
-    if (!fd.valid() || ::fstat(fd.get(), &status) != 0) {
-        error = std::strerror(errno);
+    sys::OpenedFile file = sys::OpenToAppend(path);
+    if (!file.fd.valid()) {
+        error = std::move(file.error);
         return std::nullopt;
     }
-    if (!S_ISREG(status.st_mode)) {
-        error = "not a regular file";
-        return std::nullopt;
-    }
-    CsvLog log(std::move(fd));
-    if (status.st_size == 0 && !log.append(header, error)) {
+    CsvLog log(std::move(file.fd));
+    if (file.size == 0 && !log.append(header, error)) {
         return std::nullopt;
     }
     return log;

@@ -1,16 +1,14 @@
 #include "image/settings_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <span>
 #include <utility>
 
 #include "sys/atomic_file.hpp"
+#include "sys/error_text.hpp"
 #include "sys/fd_io.hpp"
-#include "sys/unique_fd.hpp"
+#include "sys/regular_file.hpp"
 
 namespace talverk::image {
 
@@ -32,25 +30,17 @@ SettingsFileRead WrongLength(std::uintmax_t length) {
 }  // namespace
 
 SettingsFileRead ReadSettingsFile(const std::filesystem::path& path) {
-    // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below anyway.
-    const sys::UniqueFd fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)};
-    if (!fd.valid()) {
-        return CannotOpen(sys::ErrorText(errno));
+    const sys::OpenedFile file = sys::OpenToRead(path);
+    if (!file.fd.valid()) {
+        return CannotOpen(file.error);
     }
-    struct stat status {};
-    if (::fstat(fd.get(), &status) != 0) {
-        return CannotOpen(sys::ErrorText(errno));
-    }
-    if (auto why = sys::NotARegularFile(status.st_mode)) {
-        return CannotOpen(std::move(*why));
-    }
-    if (static_cast<std::uintmax_t>(status.st_size) != kImageSize) {
-        return WrongLength(static_cast<std::uintmax_t>(status.st_size));
+    if (file.size != kImageSize) {
+        return WrongLength(file.size);
     }
 
-    // One byte more than an image tells a file that changed since fstat.
+    // One byte more than an image tells a file that changed since it was opened.
     std::array<std::uint8_t, kImageSize + 1> buffer{};
-    const ssize_t count = sys::ReadFully(fd.get(), buffer);
+    const std::ptrdiff_t count = sys::ReadFully(file.fd.get(), buffer);
     if (count < 0) {
         return CannotOpen(sys::ErrorText(errno));
     }

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <utility>
 
-#include "sys/fd_io.hpp"
+#include "sys/posix/send_fully.hpp"
 
 extern char** environ;
 

@@ -1,42 +1,16 @@
 #include "sys/fd_io.hpp"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstddef>
+
+#include "sys/descriptor_calls.hpp"
+#include "sys/put_fully.hpp"
 
 namespace talverk::sys {
-namespace {
 
-// `put(data, size)` as ::write answers, repeated until every byte is out.
-template <typename Put>
-bool PutFully(const char* data, std::size_t size, Put put) {
-    while (size > 0) {
-        const ssize_t count = put(data, size);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return false;
-        }
-        if (count == 0) {
-            // Nothing taken and no reason given: it would never finish.
-            errno = EIO;
-            return false;
-        }
-        data += count;
-        size -= static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-}  // namespace
-
-ssize_t ReadFully(int fd, std::span<std::uint8_t> buffer) {
+std::ptrdiff_t ReadFully(int fd, std::span<std::uint8_t> buffer) {
     std::size_t done = 0;
     while (done < buffer.size()) {
-        const ssize_t n = ::read(fd, buffer.data() + done, buffer.size() - done);
+        const std::ptrdiff_t n = ReadSome(fd, buffer.data() + done, buffer.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -48,7 +22,7 @@ ssize_t ReadFully(int fd, std::span<std::uint8_t> buffer) {
         }
         done += static_cast<std::size_t>(n);
     }
-    return static_cast<ssize_t>(done);
+    return static_cast<std::ptrdiff_t>(done);
 }
 
 bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
@@ -58,13 +32,7 @@ bool WriteFully(int fd, std::span<const std::uint8_t> bytes) {
 
 bool WriteFully(int fd, std::string_view text) {
     return PutFully(text.data(), text.size(),
-                    [fd](const char* data, std::size_t size) { return ::write(fd, data, size); });
-}
-
-bool SendFully(int socket, std::string_view text) {
-    return PutFully(text.data(), text.size(), [socket](const char* data, std::size_t size) {
-        return ::send(socket, data, size, MSG_NOSIGNAL);
-    });
+                    [fd](const char* data, std::size_t size) { return WriteSome(fd, data, size); });
 }
 
 }  // namespace talverk::sys

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -10,14 +9,10 @@ namespace talverk::sys {
 
 // Reads until `buffer` is full or the input ends, through interrupted and short reads; the count
 // read, or -1 with errno set.
-ssize_t ReadFully(int fd, std::span<std::uint8_t> buffer);
+std::ptrdiff_t ReadFully(int fd, std::span<std::uint8_t> buffer);
 
 // Writes all of `bytes`, through interrupted and short writes; false with errno set.
 bool WriteFully(int fd, std::span<const std::uint8_t> bytes);
 bool WriteFully(int fd, std::string_view text);
-
-// As WriteFully on a socket whose peer may have gone away: that fails the send instead of raising
-// SIGPIPE.
-bool SendFully(int socket, std::string_view text);
 
 }  // namespace talverk::sys

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace talverk::sys {
 
-// An exclusive flock on the file at `path`, made if absent, from construction to destruction.
-// Taking it never waits. Only a regular file serves as the lock: anything else planted at the path
-// (a FIFO, a symbolic link, a device) is refused without being followed or waited on.
+// A lock for `path` that no other process holds at the same time, from construction to
+// destruction; a holder that dies lets it go. Taking it never waits. On POSIX it is an exclusive
+// flock on the file at `path`, made if absent; only a regular file serves as the lock, and
+// anything else planted at the path (a FIFO, a symbolic link, a device) is refused without being
+// followed or waited on. On Windows it is a named kernel object, and no file is made.
 class LockedFile {
   public:
     enum class State {
         kHeld,
         kHeldElsewhere,  // another holder has it
-        kFailed,         // the file could not be opened or locked; reason() tells why
+        kFailed,         // the lock could not be made or taken; reason() tells why
     };
 
     explicit LockedFile(const std::filesystem::path& path);
@@ -22,16 +25,17 @@ class LockedFile {
     ~LockedFile();
 
     State state() const { return state_; }
-    // errno of the failure when the state is kFailed; 0 when the path is no regular file.
+    // The system's error number of the failure when the state is kFailed (errno on POSIX); 0 when
+    // the path is no regular file.
     int error() const { return error_; }
     // Why the state is kFailed, in words; empty otherwise.
     std::string reason() const;
 
   private:
-    // Closes the file, noting `error` (0 for none).
-    void giveUp(int error);
+    // What keeps the lock while the state is kHeld: an open file, or a kernel object.
+    struct Hold;
 
-    int fd_ = -1;
+    std::unique_ptr<Hold> hold_;
     State state_ = State::kFailed;
     int error_ = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <utility>
+
+#include "sys/descriptor_calls.hpp"
 
 namespace talverk::sys {
 
@@ -30,7 +30,7 @@ class UniqueFd {
     // write.
     bool reset() {
         const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
+        return fd < 0 || CloseDescriptor(fd);
     }
 
   private:

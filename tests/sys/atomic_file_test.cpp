@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/byte_files.hpp"
+#include "sys/error_text.hpp"
 
 namespace talverk::sys {
 namespace {

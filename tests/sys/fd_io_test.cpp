@@ -1,4 +1,5 @@
 #include "sys/fd_io.hpp"
+#include "sys/posix/send_fully.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -22,7 +23,7 @@ TEST(FdIoTest, EveryByteCrossesThroughShortWritesAndReads) {
         sent[i] = static_cast<char>(i * 7);
     }
     std::vector<std::uint8_t> received(sent.size() + 1);
-    ssize_t count = 0;
+    std::ptrdiff_t count = 0;
     std::thread reader([&] { count = ReadFully(ends[1], received); });
     EXPECT_TRUE(SendFully(ends[0], sent.substr(0, sent.size() / 2)));
     EXPECT_TRUE(WriteFully(ends[0], sent.substr(sent.size() / 2)));
@@ -30,7 +31,7 @@ TEST(FdIoTest, EveryByteCrossesThroughShortWritesAndReads) {
     reader.join();
     ::close(ends[1]);
 
-    ASSERT_EQ(count, static_cast<ssize_t>(sent.size())) << "ends where the input ends";
+    ASSERT_EQ(count, static_cast<std::ptrdiff_t>(sent.size())) << "ends where the input ends";
     EXPECT_TRUE(std::string(received.begin(), received.begin() + count) == sent);
 }
 

@@ -1,3 +1,5 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include "cli/interruptible_input.hpp"
 
 #include <windows.h>

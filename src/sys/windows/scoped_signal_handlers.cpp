@@ -1,3 +1,5 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include "sys/scoped_signal_handlers.hpp"
 
 #include <windows.h>

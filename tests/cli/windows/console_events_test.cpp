@@ -1,3 +1,5 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>

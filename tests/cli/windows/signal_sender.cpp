@@ -1,3 +1,5 @@
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
 #include "signal_sender.hpp"
 
 #include <windows.h>

@@ -6,21 +6,19 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <random>
 #include <system_error>
 #include <tuple>
 #include <utility>
 
+#include "sys/error_text.hpp"
 #include "sys/fd_io.hpp"
+#include "sys/posix/file_type.hpp"
+#include "sys/temporary_name.hpp"
 #include "sys/unique_fd.hpp"
 
 namespace talverk::sys {
 
 namespace {
-
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-    return path.has_parent_path() ? path.parent_path() : std::filesystem::path{"."};
-}
 
 // As many links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
@@ -92,20 +90,6 @@ void KeepOwnership(int fd, const struct stat& old) {
     }
 }
 
-// A name nobody else uses, hidden, in the target's folder so that the rename stays atomic.
-std::filesystem::path TemporaryName(const std::filesystem::path& target) {
-    thread_local std::mt19937 generator{std::random_device{}()};
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::uniform_int_distribution<std::size_t> digit(0, sizeof kDigits - 2);
-    // Room for the dot and the suffix within the usual 255-byte limit of a name.
-    constexpr std::size_t kMaxStem = 240;
-    std::string name = "." + target.filename().string().substr(0, kMaxStem) + ".";
-    for (int i = 0; i < 8; ++i) {
-        name += kDigits[digit(generator)];
-    }
-    return FolderOf(target) / name;
-}
-
 // Created with O_EXCL and mode 0666 so that the umask gives a new file its usual permissions.
 std::pair<UniqueFd, std::filesystem::path> CreateTemporary(const std::filesystem::path& target) {
     constexpr int kAttempts = 16;
@@ -128,20 +112,6 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-std::string ErrorText(int error) {
-    return std::generic_category().message(error);
-}
-
-std::optional<std::string> NotARegularFile(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return ErrorText(EISDIR);
-    }
-    if (!S_ISREG(mode)) {
-        return "not a regular file";
-    }
-    return std::nullopt;
-}
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::span<const std::uint8_t> bytes) {

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <utility>
+
+#include "sys/error_text.hpp"
+#include "sys/unique_fd.hpp"
 
 namespace talverk::sys {
 
@@ -19,56 +21,54 @@ constexpr mode_t kLockMode = 0644;
 
 }  // namespace
 
+// Closing the last descriptor releases the lock.
+struct LockedFile::Hold {
+    UniqueFd fd;
+};
+
 LockedFile::LockedFile(const std::filesystem::path& path) {
     // A lock needs no write access, so a file that another user created serves everyone; opening
     // without O_CREAT first also keeps clear of the rule against creating over other users' files
     // in sticky folders.
-    fd_ = ::open(path.c_str(), kOpenFlags);
-    if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, kLockMode);
+    UniqueFd fd{::open(path.c_str(), kOpenFlags)};
+    if (!fd.valid() && errno == ENOENT) {
+        fd = UniqueFd{::open(path.c_str(), kOpenFlags | O_CREAT | O_EXCL, kLockMode)};
         // The creator's umask must not shut the next user out: everyone may read the lock.
-        if (fd_ >= 0 && ::fchmod(fd_, kLockMode) != 0) {
-            giveUp(errno);
+        if (fd.valid() && ::fchmod(fd.get(), kLockMode) != 0) {
+            error_ = errno;
             return;
         }
-        if (fd_ < 0 && errno == EEXIST) {
-            fd_ = ::open(path.c_str(), kOpenFlags);
+        if (!fd.valid() && errno == EEXIST) {
+            fd = UniqueFd{::open(path.c_str(), kOpenFlags)};
         }
     }
-    if (fd_ < 0) {
+    if (!fd.valid()) {
         error_ = errno;
         return;
     }
     struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
-        giveUp(errno);
+    if (::fstat(fd.get(), &status) != 0) {
+        error_ = errno;
         return;
     }
     if (!S_ISREG(status.st_mode)) {
-        giveUp(0);
         return;
     }
     int result = 0;
     do {
-        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+        result = ::flock(fd.get(), LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) {
+        hold_ = std::make_unique<Hold>(Hold{std::move(fd)});
         state_ = State::kHeld;
-        return;
-    }
-    const int error = errno;
-    if (error == EWOULDBLOCK) {
+    } else if (errno == EWOULDBLOCK) {
         state_ = State::kHeldElsewhere;
+    } else {
+        error_ = errno;
     }
-    giveUp(error == EWOULDBLOCK ? 0 : error);
 }
 
-LockedFile::~LockedFile() {
-    // Closing the last descriptor releases the lock.
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
+LockedFile::~LockedFile() = default;
 
 std::string LockedFile::reason() const {
     if (state_ != State::kFailed) {
@@ -81,13 +81,7 @@ std::string LockedFile::reason() const {
     if (error_ == ELOOP) {
         return "a symbolic link, not a regular file";
     }
-    return std::generic_category().message(error_);
-}
-
-void LockedFile::giveUp(int error) {
-    error_ = error;
-    ::close(fd_);
-    fd_ = -1;
+    return ErrorText(error_);
 }
 
 }  // namespace talverk::sys
