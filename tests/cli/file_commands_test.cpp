@@ -142,6 +142,14 @@ TEST_P(CliSaveTargets, DefaultReplacesOnlyARegularFile) {
 INSTANTIATE_TEST_SUITE_P(Targets, CliSaveTargets, testing::ValuesIn(testing_support::kSaveTargets),
                          testing_support::SaveTargetName);
 
+// On Windows too, where "/x" could be read as an option.
+TEST(CliUsage, AnArgumentBeginningWithASlashIsAPath) {
+    const CliRun run = Cli({"verify", "/no-such-folder/count"});
+    EXPECT_EQ(run.exit, kExitUsage);
+    EXPECT_EQ(run.err.rfind("talverk-cli: cannot read \"/no-such-folder/count\": ", 0), 0u)
+        << run.err;
+}
+
 TEST(CliUsage, HelpAndUsageErrors) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exit, kExitOk);

@@ -80,8 +80,8 @@ TEST_F(CliFiles, UnreadablePathsExitWithTwo) {
     const fs::path missing = dir_ / "missing";
     const CliRun noText = Cli({"import", missing, dir_ / "b.bin"});
     EXPECT_EQ(noText.exit, kExitUsage);
-    EXPECT_EQ(noText.err,
-              "talverk-cli: cannot read \"" + missing.string() + "\": No such file or directory\n");
+    EXPECT_EQ(noText.err, "talverk-cli: cannot read " + testing::PrintToString(missing) +
+                              ": No such file or directory\n");
 #ifndef _WIN32  // Windows has no FIFOs.
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(Cli({"import", dir_ / "fifo", dir_ / "b.bin"}).exit, kExitUsage);

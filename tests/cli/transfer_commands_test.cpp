@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/cli_app.hpp"
+#include "cli/json_output.hpp"
 #include "image/default_image.hpp"
 #include "link/controller_lock.hpp"
 #include "link/virtual_clock_pump.hpp"
@@ -267,8 +268,9 @@ TEST_F(TransferCommandsTest, CompareInJsonNamesTheReaderAsTheSecondSide) {
 
     EXPECT_EQ(compared.exit, kExitFailed);
     std::string expected = diffed.out;
-    const std::string edited = (data_ / "edited.bin").string();
-    expected.replace(expected.find(edited), edited.size(), std::string(kReaderSide));
+    // As JSON strings: a Windows path holds backslashes.
+    const std::string edited = JsonString((data_ / "edited.bin").string());
+    expected.replace(expected.find(edited), edited.size(), JsonString(kReaderSide));
     EXPECT_EQ(compared.out, expected);
 }
 
