@@ -3,13 +3,13 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <ostream>
 #include <span>
 #include <system_error>
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
+#include "cli/utc_text.hpp"
 #include "sys/sha256.hpp"
 
 namespace talverk::cli {
@@ -32,30 +32,9 @@ struct ReaderResult {
     int signal = 0;
 };
 
-// The calendar fields strftime needs of `time` in UTC, without the C library's gmtime_r, which
-// not every platform has.
-std::tm UtcFields(std::chrono::system_clock::time_point time) {
-    using namespace std::chrono;
-    const sys_days day = floor<days>(time);
-    const year_month_day date(day);
-    const hh_mm_ss clock(floor<seconds>(time - day));
-    std::tm utc{};
-    utc.tm_year = static_cast<int>(date.year()) - 1900;
-    utc.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
-    utc.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
-    utc.tm_hour = static_cast<int>(clock.hours().count());
-    utc.tm_min = static_cast<int>(clock.minutes().count());
-    utc.tm_sec = static_cast<int>(clock.seconds().count());
-    utc.tm_wday = static_cast<int>(weekday(day).c_encoding());
-    utc.tm_yday = static_cast<int>((day - sys_days(date.year() / January / 1)).count());
-    return utc;
-}
-
 // UTC now in `format` of strftime.
 std::string UtcNow(const char* format) {
-    const std::tm utc = UtcFields(std::chrono::system_clock::now());
-    std::array<char, 32> text{};
-    return {text.data(), std::strftime(text.data(), text.size(), format, &utc)};
+    return UtcText(std::chrono::system_clock::now(), format);
 }
 
 class Loop {
