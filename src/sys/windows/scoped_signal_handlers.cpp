@@ -86,10 +86,11 @@ struct ScopedSignalHandlers::Former {
 };
 
 ScopedSignalHandlers::ScopedSignalHandlers(std::span<const int> numbers, void (*handler)(int)) {
+    // Installed once and never taken away: with no registration it passes every event on, as if it
+    // were not there. Taking it away could wait on the system's dispatch of a close event, which
+    // waits for a registration to end.
+    [[maybe_unused]] static const bool installed = SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     const std::scoped_lock lock(gMutex);
-    if (gRegistrations.empty()) {
-        SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-    }
     former_ = std::make_unique<Former>(gNextId++);
     gRegistrations.push_back({former_->id, {numbers.begin(), numbers.end()}, handler});
 }
@@ -99,9 +100,6 @@ ScopedSignalHandlers::~ScopedSignalHandlers() {
         const std::scoped_lock lock(gMutex);
         std::erase_if(gRegistrations,
                       [this](const Registration& each) { return each.id == former_->id; });
-        if (gRegistrations.empty()) {
-            SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
-        }
     }
     gEnded.notify_all();
 }
