@@ -44,7 +44,7 @@ bool Interrupted(BOOL read, DWORD count) {
     return (!read || count == 0) && GetLastError() == ERROR_OPERATION_ABORTED;
 }
 
-// Reader is private to the input, which names it here.
+// A template because Reader is private to the input, which names it when it starts the thread.
 template <typename State>
 DWORD WINAPI ReadWhenAsked(void* parameter) {
     const std::unique_ptr<std::shared_ptr<State>> owner(
