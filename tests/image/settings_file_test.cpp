@@ -1,9 +1,9 @@
 #include "image/settings_file.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -45,7 +45,7 @@ class ReadSizeTest : public SettingsFileTest, public testing::WithParamInterface
 
 TEST_P(ReadSizeTest, OnlyExactly128BytesAreASettingsFile) {
     const SizeCase& c = GetParam();
-    const fs::path path = dir_ / "reader.bin";
+    const fs::path path = folder_ / "reader.bin";
     WriteBytes(path, Counting(c.size));
 
     const SettingsFileRead read = ReadSettingsFile(path);
@@ -68,15 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SettingsFileTest, PathsThatAreNoReadableFileNameTheirCause) {
-    fs::create_directory(dir_ / "folder");
-    WriteBytes(dir_ / "plain", Counting(128));
+    fs::create_directory(folder_ / "folder");
+    WriteBytes(folder_ / "plain", Counting(128));
     const struct {
         fs::path path;
         int error;
     } cases[] = {
-        {dir_ / "missing.bin", ENOENT},
-        {dir_ / "folder", EISDIR},
-        {dir_ / "plain" / "reader.bin", ENOTDIR},
+        {folder_ / "missing.bin", ENOENT},
+        {folder_ / "folder", EISDIR},
+        {folder_ / "plain" / "reader.bin", ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -86,11 +86,12 @@ TEST_F(SettingsFileTest, PathsThatAreNoReadableFileNameTheirCause) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(SettingsFileTest, FileWithoutReadPermissionCannotBeOpened) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads any file";
     }
-    const fs::path path = dir_ / "locked.bin";
+    const fs::path path = folder_ / "locked.bin";
     WriteBytes(path, Counting(128));
     fs::permissions(path, fs::perms::none);
 
@@ -99,10 +100,11 @@ TEST_F(SettingsFileTest, FileWithoutReadPermissionCannotBeOpened) {
     EXPECT_EQ(read.outcome, ReadOutcome::kCannotOpen);
     EXPECT_EQ(read.error, Reason(EACCES));
 }
+#endif
 
 TEST_F(SettingsFileTest, ApplyFillsBytes0To127AndOnlyForASoundRead) {
-    const fs::path good = dir_ / "good.bin";
-    const fs::path shortFile = dir_ / "short.bin";
+    const fs::path good = folder_ / "good.bin";
+    const fs::path shortFile = folder_ / "short.bin";
     WriteBytes(good, Counting(128));
     WriteBytes(shortFile, Counting(127));
     ConfigImage image;
@@ -123,8 +125,8 @@ TEST_F(SettingsFileTest, SaveAndLoadCarryEveryByteIncludingTheReservedTail) {
         image[i] = static_cast<std::uint8_t>(0xA0 + i);
     }
     image[kSpareIndex] = 0x77;
-    const fs::path first = dir_ / "first.bin";
-    const fs::path second = dir_ / "second.bin";
+    const fs::path first = folder_ / "first.bin";
+    const fs::path second = folder_ / "second.bin";
 
     ASSERT_EQ(WriteSettingsFile(first, image), std::nullopt);
     EXPECT_EQ(fs::file_size(first), 128u);
@@ -135,6 +137,24 @@ TEST_F(SettingsFileTest, SaveAndLoadCarryEveryByteIncludingTheReservedTail) {
     EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + kImageSize, image.begin()));
     EXPECT_EQ(loaded[kSpareIndex], 0);
     EXPECT_EQ(ReadBytes(second), ReadBytes(first));
+}
+
+// Technicians name files after places and customers, in their own languages.
+TEST_F(SettingsFileTest, NameInAnyScriptSavesAndLoads) {
+    const fs::path path = folder_ / fs::path(u8"Kartenleser-Küche-æøå-日本.bin");
+    ASSERT_EQ(WriteSettingsFile(path, FactoryImage()), std::nullopt);
+    ConfigImage image = FactoryImage();
+    image[5] ^= 0x5A;
+
+    // A second save replaces the first file.
+    ASSERT_EQ(WriteSettingsFile(path, image), std::nullopt);
+    ConfigImage loaded{};
+    ASSERT_TRUE(ApplySettingsFile(ReadSettingsFile(path), loaded));
+
+    EXPECT_TRUE(std::equal(loaded.begin(), loaded.begin() + kImageSize, image.begin()));
+    const std::vector<fs::path> names(fs::directory_iterator(folder_), fs::directory_iterator{});
+    ASSERT_EQ(names.size(), 1u) << "no temporary file is left";
+    EXPECT_TRUE(names.front().filename() == path.filename());
 }
 
 }  // namespace

@@ -1,34 +1,26 @@
 #include "link/controller_lock.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "support/temporary_folder.hpp"
+
 namespace talverk::link {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ControllerLockTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talverk-lock-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
-};
+using ControllerLockTest = testing_support::TemporaryFolderTest;
 
 TEST_F(ControllerLockTest, SecondLockFailsWhileTheFirstIsHeld) {
     const fs::path path = folder_ / "controller.lock";
@@ -41,10 +33,26 @@ TEST_F(ControllerLockTest, SecondLockFailsWhileTheFirstIsHeld) {
         EXPECT_EQ(second.state(), ControllerLock::State::kHeldElsewhere);
     }
 
+    {
+        const ControllerLock elsewhere(folder_ / "other.lock");
+        EXPECT_TRUE(elsewhere.held()) << "a lock of another path is another lock";
+    }
+
     first.reset();
     const ControllerLock third(path);
     EXPECT_TRUE(third.held());
 }
+
+#ifdef _WIN32
+// The lock is a kernel object named after the path: no file is made, so no folder is needed.
+TEST_F(ControllerLockTest, LockNeedsNoFileOrFolder) {
+    const fs::path path = folder_ / "missing-folder" / "controller.lock";
+    const ControllerLock lock(path);
+    EXPECT_TRUE(lock.held());
+    EXPECT_EQ(ControllerLock(path).state(), ControllerLock::State::kHeldElsewhere);
+    EXPECT_FALSE(fs::exists(folder_ / "missing-folder"));
+}
+#else
 
 // Whoever makes the lock file first, the next user of the machine must be able to open it.
 TEST_F(ControllerLockTest, LockFileIsReadableByEveryoneWhateverTheUmask) {
@@ -118,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                             [](const fs::path& path, const fs::path&) { std::ofstream{path}; },
                             ControllerLock::State::kHeldElsewhere, ""}),
     [](const testing::TestParamInfo<Planted>& info) { return info.param.name; });
+#endif
 
 }  // namespace
 }  // namespace talverk::link

@@ -21,6 +21,7 @@
 #include "link/virtual_clock_pump.hpp"
 #include "portd/in_process_helper.hpp"
 #include "support/named_rows.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/transfer_endings.hpp"
 
 namespace talverk::portd {
@@ -74,13 +75,7 @@ image::ConfigImage Edited() {
 // talverk-cli read or write on a reader behind helpers in this process, on the virtual clock.
 class KillPointTest : public ::testing::TestWithParam<KillRow> {
   protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "talverk-kill-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_FALSE(image::WriteSettingsFile(dir_ / "edited.bin", Edited()));
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(image::WriteSettingsFile(dir_ / "edited.bin", Edited())); }
 
     // The exit code; the output in `output_`. Every helper started is made by `start`.
     int Cli(Transfer transfer, ports::HelperStarter start) {
@@ -126,7 +121,8 @@ class KillPointTest : public ::testing::TestWithParam<KillRow> {
         return static_cast<std::size_t>(at - requests.begin());
     }
 
-    fs::path dir_;
+    testing_support::TemporaryFolder temporary_folder_;
+    const fs::path dir_ = temporary_folder_.path();
     std::string output_;
 };
 

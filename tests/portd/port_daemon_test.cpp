@@ -30,6 +30,7 @@
 #include "reader/reader_messages.hpp"
 #include "reader/transfer_window.hpp"
 #include "support/read_all.hpp"
+#include "support/temporary_folder.hpp"
 
 extern char** environ;
 
@@ -266,9 +267,8 @@ TEST(PortDaemonTest, TransferThroughTheHelperClient) {
 }
 
 TEST(PortDaemonTest, HelperKilledMidTransferIsReplacedForTheHandBack) {
-    std::string pattern = fs::temp_directory_path() / "talverk-portd-kill-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const testing_support::TemporaryFolder temporary;
+    const fs::path dir = temporary.path();
     // The built helper, noting its process and its error output.
     const fs::path helper = dir / "talverk-portd";
     std::ofstream(helper) << "#!/bin/sh\necho $$ >> '" << (dir / "pids").string() << "'\nexec '"
@@ -303,7 +303,6 @@ TEST(PortDaemonTest, HelperKilledMidTransferIsReplacedForTheHandBack) {
     EXPECT_THAT(told, EndsWith(" 60:C2 60:10 60:02 60:5A 60:A5 60:ED 64:60 60:67 64:A8 60:FF "
                                "60:ED 60:02 end\n"))
         << "the reader reset, then the keyboard handed back";
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ports/hardware_port_driver.hpp"
 #include "ports/sysfs_tree.hpp"
 #include "support/named_rows.hpp"
+#include "support/temporary_folder.hpp"
 #include "support/transfer_endings.hpp"
 #include "sys/fd_io.hpp"
 
@@ -268,20 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // The hardware backend on a plain file for the port device and a stand-in for sysfs.
-class HardwareServiceTest : public ::testing::Test {
+class HardwareServiceTest : public testing_support::TemporaryFolderTest {
   protected:
     void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "talverk-portd-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         sysfs_.emplace(folder_ / "sys");
         sysfs_->addPort("serio0");
         std::ofstream(folder_ / "port", std::ios::binary) << std::string(0x70, '\0');
     }
-    void TearDown() override {
-        sysfs_.reset();
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { sysfs_.reset(); }
 
     ports::HardwarePaths Paths() const {
         return {folder_ / "port", folder_ / "lockdown", sysfs_->root()};
@@ -292,7 +287,6 @@ class HardwareServiceTest : public ::testing::Test {
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }
 
-    fs::path folder_;
     std::optional<ports::fakes::SysfsTree> sysfs_;
     link::VirtualClockPump pump_;
 };

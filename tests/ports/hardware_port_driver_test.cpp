@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ports/sysfs_tree.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::ports {
 namespace {
@@ -25,12 +26,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // Every driver here works on files in a temporary folder; none ever opens the real port device.
-class HardwarePortDriverTest : public ::testing::Test {
+class HardwarePortDriverTest : public testing_support::TemporaryFolderTest {
   protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "talverk-port-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         device_ = folder_ / "port";
         lockdown_ = folder_ / "lockdown";
         sysfs_.emplace(folder_ / "sys");
@@ -39,8 +37,6 @@ class HardwarePortDriverTest : public ::testing::Test {
         }
         Write(device_, original_);
     }
-
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     static void Write(const std::filesystem::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
@@ -53,7 +49,6 @@ class HardwarePortDriverTest : public ::testing::Test {
 
     HardwarePaths Paths() const { return {device_, lockdown_, sysfs_->root()}; }
 
-    std::filesystem::path folder_;
     std::filesystem::path device_;
     std::filesystem::path lockdown_;
     std::optional<fakes::SysfsTree> sysfs_;

@@ -1,4 +1,5 @@
 #include "ports/helper_port_driver.hpp"
+#include "support/temporary_folder.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,17 +31,11 @@ TEST(HelperCommandTest, PkexecOnlyWhereItIsNeeded) {
 }
 
 // Every helper here is a stand-in started directly (simulated); none reaches a port.
-class HelperPortDriverTest : public ::testing::Test {
+class HelperPortDriverTest : public testing_support::TemporaryFolderTest {
   protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "talverk-helper-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        descriptors_ = Descriptors();
-    }
+    void SetUp() override { descriptors_ = Descriptors(); }
 
     void TearDown() override {
-        fs::remove_all(folder_);
         EXPECT_EQ(Descriptors(), descriptors_) << "a descriptor leaked";
         EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a helper was left unreaped";
         EXPECT_EQ(errno, ECHILD);
@@ -59,7 +54,6 @@ class HelperPortDriverTest : public ::testing::Test {
         return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
     }
 
-    fs::path folder_;
     std::size_t descriptors_ = 0;
 };
 

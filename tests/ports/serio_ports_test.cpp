@@ -9,6 +9,7 @@
 
 #include "ports/sysfs_tree.hpp"
 #include "support/named_rows.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::ports {
 namespace {
@@ -21,17 +22,7 @@ using ::testing::IsEmpty;
 
 using testing_support::PrintTo;
 
-class SerioPortsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string pattern = fs::temp_directory_path() / "talverk-serio-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
-};
+using SerioPortsTest = testing_support::TemporaryFolderTest;
 
 struct PortsRow {
     std::string name;

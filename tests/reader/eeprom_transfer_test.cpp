@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,9 +15,12 @@
 #include <vector>
 
 #include "emulator/simulated_frames.hpp"
+#include "reader/reader_harness.hpp"
+#ifndef _WIN32
 #include "ports/hardware_port_driver.hpp"
 #include "ports/sysfs_tree.hpp"
-#include "reader/reader_harness.hpp"
+#include "support/temporary_folder.hpp"
+#endif
 
 namespace talverk::reader {
 namespace {
@@ -453,11 +455,12 @@ TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
     EXPECT_EQ(image, image::FactoryImage());
 }
 
+// The hardware backend on a stand-in for /dev/port and sysfs: Linux only.
+#ifndef _WIN32
 TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) {
     namespace fs = std::filesystem;
-    std::string pattern = fs::temp_directory_path() / "talverk-transfer-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testing_support::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
     // A plain file for the port device: nothing answers, so the transfer fails.
     std::ofstream(folder / "port", std::ios::binary) << std::string(0x70, '\0');
     {
@@ -488,8 +491,8 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
             EXPECT_EQ(sysfs.attribute(port, "drvctl"), "rescan");
         }
     }
-    fs::remove_all(folder);
 }
+#endif
 
 // The checksum judges what the reader sent, not what a handler that ran during the reset's wait
 // made of it.

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,8 +9,9 @@
 #include <iterator>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "support/temporary_folder.hpp"
 
 namespace talverk::testing_support {
 
@@ -38,30 +37,16 @@ inline Bytes ReadBytes(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A fresh folder for each test, removed with everything in it afterwards.
-class ScratchFolderTest : public testing::Test {
+// A fresh folder for each test, removed with everything in it afterwards; Entries() lists it.
+class ScratchFolderTest : public TemporaryFolderTest {
   protected:
-    void SetUp() override {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "talverk-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr) << std::generic_category().message(errno);
-        dir_ = name;
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     std::set<std::string> Entries() const {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
             names.insert(entry.path().filename().string());
         }
         return names;
     }
-
-    std::filesystem::path dir_;
 };
 
 }  // namespace talverk::testing_support

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "image/config_image.hpp"
 #include "image/default_image.hpp"
 #include "support/named_rows.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::testing_support {
 
@@ -36,11 +38,14 @@ namespace save_targets {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 // Owned by nobody who runs the tests.
 inline constexpr uid_t kOtherUser = 65534;
 inline constexpr gid_t kOtherGroup = 65534;
 // /dev/null's numbers: a node that is harmless should it be opened.
 inline const dev_t kNullDevice = ::makedev(1, 3);
+
+#endif
 
 inline std::string Bytes300(const fs::path& path) {
     std::ofstream(path, std::ios::binary) << std::string(300, 'x');
@@ -60,13 +65,47 @@ inline void ExpectFactoryFile(const fs::path& path) {
     EXPECT_EQ(bytes, std::string(factory.begin(), factory.begin() + image::kImageSize)) << path;
 }
 
+#ifndef _WIN32
 inline std::string RootOnly() {
     return ::geteuid() == 0 ? std::string() : "only root can give files to another user";
 }
+#endif
 
 }  // namespace save_targets
 
 inline const SaveTarget kSaveTargets[] = {
+    {"Directory", "target.bin",
+     [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory(folder / "target.bin");
+         return save_targets::Bytes300(folder / "target.bin" / "inside.bin");
+     },
+     "Is a directory",
+     [](const std::filesystem::path& folder) {
+         EXPECT_EQ(save_targets::SizeOf(folder / "target.bin" / "inside.bin"), 300u);
+     }},
+#ifdef _WIN32
+    // A device name in any folder opens the device.
+    {"DeviceName", "NUL", [](const std::filesystem::path&) { return std::string(); },
+     "not a regular file",
+     [](const std::filesystem::path& folder) { EXPECT_TRUE(std::filesystem::is_empty(folder)); }},
+    {"ReadOnlyFile", "target.bin",
+     [](const std::filesystem::path& folder) {
+         save_targets::Bytes300(folder / "target.bin");
+         std::filesystem::permissions(folder / "target.bin",
+                                      std::filesystem::perms::owner_write |
+                                          std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                                      std::filesystem::perm_options::remove);
+         return std::string();
+     },
+     "Permission denied",
+     [](const std::filesystem::path& folder) {
+         EXPECT_EQ(save_targets::SizeOf(folder / "target.bin"), 300u);
+         // Writable again, so that the folder can be removed.
+         std::filesystem::permissions(folder / "target.bin", std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::add);
+     }},
+#else
     {"Fifo", "target.bin",
      [](const std::filesystem::path& folder) {
          return ::mkfifo((folder / "target.bin").c_str(), 0644) == 0
@@ -101,15 +140,6 @@ inline const SaveTarget kSaveTargets[] = {
      [](const std::filesystem::path& folder) {
          EXPECT_EQ(std::filesystem::read_symlink(folder / "target.bin"), "nothing.bin");
          EXPECT_FALSE(std::filesystem::exists(folder / "nothing.bin"));
-     }},
-    {"Directory", "target.bin",
-     [](const std::filesystem::path& folder) {
-         std::filesystem::create_directory(folder / "target.bin");
-         return save_targets::Bytes300(folder / "target.bin" / "inside.bin");
-     },
-     "Is a directory",
-     [](const std::filesystem::path& folder) {
-         EXPECT_EQ(save_targets::SizeOf(folder / "target.bin" / "inside.bin"), 300u);
      }},
     // What a user means by it: the file it points to gets the settings, the links stay.
     {"LinkToALinkToAFile", "target.bin",
@@ -175,20 +205,18 @@ inline const SaveTarget kSaveTargets[] = {
          EXPECT_EQ(save_targets::SizeOf(folder / "victim.bin"), 300u);
          EXPECT_TRUE(std::filesystem::is_symlink(folder / "shared" / "target.bin"));
      }},
+#endif
 };
 
 // Each row made in a fresh folder of its own; a row this machine cannot make is skipped.
 class SaveTargetTest : public ::testing::TestWithParam<SaveTarget> {
   protected:
     void SetUp() override {
-        std::string pattern = std::filesystem::temp_directory_path() / "talverk-save-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        ASSERT_FALSE(folder_.empty());
         if (const std::string why = GetParam().make(folder_); !why.empty()) {
             GTEST_SKIP() << why;
         }
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::filesystem::path target() const { return folder_ / GetParam().at; }
     bool refused() const { return *GetParam().refusal != '\0'; }
@@ -201,7 +229,8 @@ class SaveTargetTest : public ::testing::TestWithParam<SaveTarget> {
         }
     }
 
-    std::filesystem::path folder_;
+    TemporaryFolder temporary_folder_;
+    const std::filesystem::path folder_ = temporary_folder_.path();
 };
 
 inline std::string SaveTargetName(const ::testing::TestParamInfo<SaveTarget>& info) {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -23,51 +26,66 @@ using testing_support::WriteBytes;
 using AtomicFileTest = testing_support::ScratchFolderTest;
 
 TEST_F(AtomicFileTest, SaveReplacesALongerFileAndKeepsItsMode) {
-    const fs::path path = dir_ / "reader.bin";
+    const fs::path path = folder_ / "reader.bin";
     WriteBytes(path, Counting(300));
+#ifndef _WIN32
     ::chmod(path.c_str(), 0640);
+#endif
 
     ASSERT_EQ(WriteFileAtomically(path, Counting(128)), std::nullopt);
 
     EXPECT_EQ(ReadBytes(path), Counting(128));
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+#endif
     EXPECT_EQ(Entries(), std::set<std::string>{"reader.bin"});
 }
 
+#ifndef _WIN32
+
 TEST_F(AtomicFileTest, NewFileGetsPermissionsFromTheUmask) {
     const mode_t saved = ::umask(022);
-    const auto error = WriteFileAtomically(dir_ / "new.bin", Counting(128));
+    const auto error = WriteFileAtomically(folder_ / "new.bin", Counting(128));
     ::umask(saved);
 
     ASSERT_EQ(error, std::nullopt);
     struct stat status {};
-    ASSERT_EQ(::stat((dir_ / "new.bin").c_str(), &status), 0);
+    ASSERT_EQ(::stat((folder_ / "new.bin").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
+#endif
+
 TEST_F(AtomicFileTest, SaveThroughALinkUpdatesItsTargetAndKeepsTheLink) {
-    WriteBytes(dir_ / "real.bin", Counting(300));
-    fs::create_symlink("real.bin", dir_ / "link.bin");
+    WriteBytes(folder_ / "real.bin", Counting(300));
+    std::error_code error;
+    fs::create_symlink("real.bin", folder_ / "link.bin", error);
+#ifdef _WIN32
+    if (error) {
+        GTEST_SKIP() << "this user may not make symbolic links: " << error.message();
+    }
+#endif
+    ASSERT_FALSE(error) << error.message();
 
-    ASSERT_EQ(WriteFileAtomically(dir_ / "link.bin", Counting(128)), std::nullopt);
+    ASSERT_EQ(WriteFileAtomically(folder_ / "link.bin", Counting(128)), std::nullopt);
 
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.bin"));
-    EXPECT_EQ(fs::file_size(dir_ / "real.bin"), 128u);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.bin"));
+    EXPECT_EQ(fs::file_size(folder_ / "real.bin"), 128u);
 }
 
 TEST_F(AtomicFileTest, FailedSaveReportsWhyAndLeavesEverythingAsItWas) {
-    fs::create_directory(dir_ / "folder");
-    WriteBytes(dir_ / "folder" / "inside.bin", Counting(5));
-    WriteBytes(dir_ / "plain", Counting(7));
+    fs::create_directory(folder_ / "folder");
+    WriteBytes(folder_ / "folder" / "inside.bin", Counting(5));
+    WriteBytes(folder_ / "plain", Counting(7));
     const struct {
         fs::path path;
         int error;
     } cases[] = {
-        {dir_ / "folder", EISDIR},
-        {dir_ / "missing" / "reader.bin", ENOENT},
-        {dir_ / "plain" / "reader.bin", ENOTDIR},
+        {folder_ / "folder", EISDIR},
+        {folder_ / "missing" / "reader.bin", ENOENT},
+        {folder_ / "plain" / "reader.bin", ENOTDIR},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -76,18 +94,34 @@ TEST_F(AtomicFileTest, FailedSaveReportsWhyAndLeavesEverythingAsItWas) {
         EXPECT_EQ(WriteFileAtomically(c.path, Counting(128)), ErrorText(c.error));
 
         EXPECT_EQ(Entries(), before);
-        EXPECT_EQ(ReadBytes(dir_ / "folder" / "inside.bin"), Counting(5));
-        EXPECT_EQ(ReadBytes(dir_ / "plain"), Counting(7));
+        EXPECT_EQ(ReadBytes(folder_ / "folder" / "inside.bin"), Counting(5));
+        EXPECT_EQ(ReadBytes(folder_ / "plain"), Counting(7));
     }
 }
 
+#ifdef _WIN32
+// A file another program holds open without letting it be deleted cannot be replaced: the save
+// says so, and leaves the file as it was and nothing beside it.
+TEST_F(AtomicFileTest, FileHeldOpenElsewhereIsLeftAsItWas) {
+    const fs::path path = folder_ / "reader.bin";
+    WriteBytes(path, Counting(300));
+    std::ifstream held(path, std::ios::binary);
+    ASSERT_TRUE(held.is_open());
+
+    EXPECT_NE(WriteFileAtomically(path, Counting(128)), std::nullopt);
+
+    held.close();
+    EXPECT_EQ(ReadBytes(path), Counting(300));
+    EXPECT_EQ(Entries(), std::set<std::string>{"reader.bin"});
+}
+#else
 TEST_F(AtomicFileTest, ProtectedFileOrFolderKeepsTheOldFile) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root writes through any permission";
     }
-    const fs::path folder = dir_ / "folder";
+    const fs::path folder = folder_ / "folder";
     fs::create_directory(folder);
-    const fs::path readOnlyFile = dir_ / "readonly.bin";
+    const fs::path readOnlyFile = folder_ / "readonly.bin";
     const fs::path inReadOnlyFolder = folder / "reader.bin";
     WriteBytes(readOnlyFile, Counting(300));
     WriteBytes(inReadOnlyFolder, Counting(300));
@@ -103,6 +137,7 @@ TEST_F(AtomicFileTest, ProtectedFileOrFolderKeepsTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "readonly.bin"}));
 }
+#endif
 
 }  // namespace
 }  // namespace talverk::sys

@@ -13,6 +13,7 @@
 #include "sys/atomic_file.hpp"
 #include "sys/error_text.hpp"
 #include "sys/temporary_name.hpp"
+#include "sys/windows/path_error.hpp"
 #include "sys/windows/unique_handle.hpp"
 #include "sys/windows/windows_text.hpp"
 
@@ -57,18 +58,6 @@ std::optional<std::filesystem::path> FinalPath(HANDLE handle) {
     }
 }
 
-// Why a name that would be new cannot be made: POSIX's words for a file standing where a folder
-// should be, rather than "not found".
-SaveTarget NewFile(const std::filesystem::path& path, DWORD error) {
-    if (error == ERROR_PATH_NOT_FOUND) {
-        const DWORD folder = ::GetFileAttributesW(FolderOf(path).c_str());
-        if (folder != INVALID_FILE_ATTRIBUTES && (folder & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            return Refuse(ErrorText(ENOTDIR));
-        }
-    }
-    return {path, false, std::nullopt};
-}
-
 // Only a file on a disk is ever replaced: a folder, a device name such as NUL or COM1, a pipe is
 // refused and left as it is. Saving through a symbolic link replaces the file it points to and
 // keeps the link, as on POSIX; a file marked read-only is not replaced, as the user asked.
@@ -85,7 +74,7 @@ SaveTarget FindSaveTarget(const std::filesystem::path& path) {
         if (NameExists(path)) {
             return Refuse("a dangling symbolic link");
         }
-        return NewFile(path, error);
+        return {path, false, std::nullopt};
     }
     if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
         return Refuse("not a regular file");
@@ -108,6 +97,18 @@ SaveTarget FindSaveTarget(const std::filesystem::path& path) {
         return Refuse(WindowsErrorText(::GetLastError()));
     }
     return {std::move(*target), true, std::nullopt};
+}
+
+// A file another program holds open without letting it be deleted cannot be replaced. Asking
+// first keeps such a save from making anything: a failed replace may leave files of its own.
+std::optional<std::string> NotReplaceable(const std::filesystem::path& path) {
+    const UniqueHandle handle{::CreateFileW(path.c_str(), DELETE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr)};
+    if (handle.valid()) {
+        return std::nullopt;
+    }
+    return WindowsErrorText(::GetLastError());
 }
 
 // Written through the cache and flushed, so the bytes are on disk before the file takes the name.
@@ -191,9 +192,14 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
     if (target.refusal) {
         return target.refusal;
     }
+    if (target.exists) {
+        if (auto why = NotReplaceable(target.path)) {
+            return why;
+        }
+    }
     auto [file, temporary] = CreateTemporary(target.path);
     if (!file.valid()) {
-        return WindowsErrorText(::GetLastError());
+        return PathErrorText(temporary, ::GetLastError());
     }
     // An init-capture: clang 14 cannot capture a structured binding by its name.
     const auto fail = [&made = temporary, &open = file]() {

@@ -11,6 +11,7 @@
 
 #include "sys/error_text.hpp"
 #include "sys/regular_file.hpp"
+#include "sys/windows/path_error.hpp"
 #include "sys/windows/unique_handle.hpp"
 #include "sys/windows/windows_text.hpp"
 
@@ -22,15 +23,6 @@ OpenedFile Failed(std::string why) {
     return {UniqueFd{}, 0, std::move(why)};
 }
 
-// A folder does not open as a file at all; it is named as what it is.
-std::string WhyNotOpened(const std::filesystem::path& path, DWORD error) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return ErrorText(EISDIR);
-    }
-    return WindowsErrorText(error);
-}
-
 // Only a file on a disk holds settings: a device name such as NUL or COM1, a pipe or a console is
 // refused once open, before anything is read from or written to it.
 OpenedFile Open(const std::filesystem::path& path, DWORD access, DWORD disposition,
@@ -39,7 +31,7 @@ OpenedFile Open(const std::filesystem::path& path, DWORD access, DWORD dispositi
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (!handle.valid()) {
-        return Failed(WhyNotOpened(path, ::GetLastError()));
+        return Failed(PathErrorText(path, ::GetLastError()));
     }
     if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
         return Failed("not a regular file");
