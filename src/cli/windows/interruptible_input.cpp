@@ -2,9 +2,8 @@
 #define NOMINMAX
 #include "cli/interruptible_input.hpp"
 
-#include <windows.h>
-// After windows.h.
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>

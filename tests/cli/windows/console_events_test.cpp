@@ -2,10 +2,12 @@
 #define NOMINMAX
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <thread>
