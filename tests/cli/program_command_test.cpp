@@ -174,6 +174,8 @@ TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
     } rows[] = {
         {"q at once", "q\n", kExitFailed, "Programmed 0 readers: 0 verified, 0 failed\n"},
         {"q after one", "\nq\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"q after one, lines ended in CR LF as a Windows console ends them", "\r\nq\r\n", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
         {"end of input after two", "\n\n", kExitOk, "Programmed 2 readers: 2 verified, 0 failed\n"},
         {"end of input in a line", "\nno Enter", kExitOk,
          "Programmed 1 reader: 1 verified, 0 failed\n"},
