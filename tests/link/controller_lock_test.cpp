@@ -52,6 +52,18 @@ TEST_F(ControllerLockTest, LockNeedsNoFileOrFolder) {
     EXPECT_EQ(ControllerLock(path).state(), ControllerLock::State::kHeldElsewhere);
     EXPECT_FALSE(fs::exists(folder_ / "missing-folder"));
 }
+
+// A kernel object's name is shorter than a path may be: paths that differ only past that length
+// must still be two locks.
+TEST_F(ControllerLockTest, LongPathsThatStartAlikeAreTwoLocks) {
+    const fs::path folder = folder_ / std::string(300, 'a');
+    const ControllerLock first(folder / "first.lock");
+    const ControllerLock second(folder / "second.lock");
+
+    EXPECT_TRUE(first.held()) << first.reason();
+    EXPECT_TRUE(second.held()) << second.reason();
+    EXPECT_EQ(ControllerLock(folder / "first.lock").state(), ControllerLock::State::kHeldElsewhere);
+}
 #else
 
 // Whoever makes the lock file first, the next user of the machine must be able to open it.

@@ -13,6 +13,7 @@
 #include "sys/atomic_file.hpp"
 #include "sys/error_text.hpp"
 #include "sys/temporary_name.hpp"
+#include "sys/windows/disk_file.hpp"
 #include "sys/windows/path_error.hpp"
 #include "sys/windows/unique_handle.hpp"
 #include "sys/windows/windows_text.hpp"
@@ -76,17 +77,11 @@ SaveTarget FindSaveTarget(const std::filesystem::path& path) {
         }
         return {path, false, std::nullopt};
     }
-    if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
-        return Refuse("not a regular file");
+    DiskFile file = InspectDiskFile(handle.get());
+    if (!file.refusal.empty()) {
+        return Refuse(std::move(file.refusal));
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (::GetFileInformationByHandle(handle.get(), &information) == 0) {
-        return Refuse(WindowsErrorText(::GetLastError()));
-    }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Refuse(ErrorText(EISDIR));
-    }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if (file.readOnly) {
         return Refuse(ErrorText(EACCES));
     }
     if (!IsLink(path)) {

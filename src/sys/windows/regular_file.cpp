@@ -11,9 +11,9 @@
 
 #include "sys/error_text.hpp"
 #include "sys/regular_file.hpp"
+#include "sys/windows/disk_file.hpp"
 #include "sys/windows/path_error.hpp"
 #include "sys/windows/unique_handle.hpp"
-#include "sys/windows/windows_text.hpp"
 
 namespace talverk::sys {
 
@@ -33,18 +33,10 @@ OpenedFile Open(const std::filesystem::path& path, DWORD access, DWORD dispositi
     if (!handle.valid()) {
         return Failed(PathErrorText(path, ::GetLastError()));
     }
-    if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
-        return Failed("not a regular file");
+    DiskFile file = InspectDiskFile(handle.get());
+    if (!file.refusal.empty()) {
+        return Failed(std::move(file.refusal));
     }
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (::GetFileInformationByHandle(handle.get(), &information) == 0) {
-        return Failed(WindowsErrorText(::GetLastError()));
-    }
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Failed(ErrorText(EISDIR));
-    }
-    const std::uintmax_t size =
-        (static_cast<std::uintmax_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
     // The C runtime's descriptor takes the handle over and closes it with itself.
     const int fd =
         ::_open_osfhandle(reinterpret_cast<std::intptr_t>(handle.get()), runtimeFlags | _O_BINARY);
@@ -52,7 +44,7 @@ OpenedFile Open(const std::filesystem::path& path, DWORD access, DWORD dispositi
         return Failed(ErrorText(errno));
     }
     handle.release();
-    return {UniqueFd{fd}, size, {}};
+    return {UniqueFd{fd}, file.size, {}};
 }
 
 }  // namespace
