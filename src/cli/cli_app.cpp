@@ -33,6 +33,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         "Companion of talverk-setup for Talverk card readers and their settings files (*.BIN)",
         "talverk-cli"};
     app.require_subcommand(1);
+    // CLI11 on Windows would take "/x" for the option x; a path such as /data/a.bin is a path.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", version::VersionLine("talverk-cli"));
 
     std::string file;

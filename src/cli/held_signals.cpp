@@ -1,19 +1,20 @@
 #include "cli/held_signals.hpp"
 
-#include <array>
+#include <atomic>
 #include <csignal>
+
+#include "cli/held_signal_numbers.hpp"
 
 namespace talverk::cli {
 namespace {
 
-constexpr std::array<int, 5> kHeld = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-
-volatile std::sig_atomic_t gCaught = 0;
-volatile std::sig_atomic_t gStopAsked = 0;
+// Set from a signal handler, or from the thread Windows runs a console event's handler on.
+std::atomic<int> gCaught = 0;
+std::atomic<bool> gStopAsked = false;
 
 void NoteSignal(int signal) {
-    if (signal == SIGTSTP) {
-        gStopAsked = 1;
+    if (signal == StopSignal()) {
+        gStopAsked = true;
     } else {
         gCaught = signal;
     }
@@ -23,14 +24,14 @@ void NoteSignal(int signal) {
 
 HeldSignals::HeldSignals() {
     gCaught = 0;
-    gStopAsked = 0;
-    handlers_.emplace(kHeld, NoteSignal);
+    gStopAsked = false;
+    handlers_.emplace(HeldSignalNumbers(), NoteSignal);
 }
 
 HeldSignals::~HeldSignals() {
     handlers_.reset();
-    if (gStopAsked != 0) {
-        std::raise(SIGTSTP);
+    if (gStopAsked) {
+        std::raise(StopSignal());
     }
 }
 

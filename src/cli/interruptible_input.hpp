@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <streambuf>
 #include <utility>
 
@@ -14,14 +15,22 @@ class InterruptibleInput final : public std::streambuf {
   public:
     InterruptibleInput(int fd, std::function<bool()> stopped)
         : fd_(fd), stopped_(std::move(stopped)) {}
+    InterruptibleInput(const InterruptibleInput&) = delete;
+    InterruptibleInput& operator=(const InterruptibleInput&) = delete;
+    ~InterruptibleInput() override;
 
   protected:
     int_type underflow() override;
 
   private:
+    // Where the platform reads on a thread of its own (Windows, whose console and pipes cannot be
+    // waited on together with a console event): that thread's side. Null elsewhere.
+    struct Reader;
+
     int fd_;
     std::function<bool()> stopped_;
     std::array<char, 256> buffer_{};
+    std::shared_ptr<Reader> reader_;
 };
 
 }  // namespace talverk::cli

@@ -1,14 +1,15 @@
 #include "cli/program_loop.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <ostream>
 #include <span>
 #include <system_error>
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
+#include "cli/utc_text.hpp"
 #include "sys/sha256.hpp"
 
 namespace talverk::cli {
@@ -33,11 +34,7 @@ struct ReaderResult {
 
 // UTC now in `format` of strftime.
 std::string UtcNow(const char* format) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> text{};
-    return {text.data(), std::strftime(text.data(), text.size(), format, &utc)};
+    return UtcText(std::chrono::system_clock::now(), format);
 }
 
 class Loop {

@@ -18,6 +18,10 @@ bool ReaderPrompt::next(int sequence) {
         out_ << '\n';
         return false;
     }
+    // A Windows console, or a script written there, ends its lines with CR LF.
+    if (answer.ends_with('\r')) {
+        answer.pop_back();
+    }
     return answer != "q";
 }
 

@@ -1,6 +1,7 @@
 #include "cli/reader_session.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -12,7 +13,7 @@
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "ports/helper_port_driver.hpp"
+#include "ports/controller_port_driver.hpp"
 #include "sys/hex_text.hpp"
 
 namespace talverk::cli {
@@ -85,18 +86,19 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
                 << lock.reason() << '\n';
             return kExitFailed;
     }
-    ports::HelperPortDriver driver(platform.portHelper);
-    if (!driver.open()) {
-        err << "talverk-cli: " << driver.failureMessage() << '\n';
+    const std::unique_ptr<link::PortDriver> driver =
+        ports::ControllerPortDriver(platform.portHelper);
+    if (!driver->open()) {
+        err << "talverk-cli: " << driver->failureMessage() << '\n';
         return kExitFailed;
     }
     int result = kExitOk;
     {
-        Session session(driver, pump, err);
+        Session session(*driver, pump, err);
         result = work(session);
     }
     // The controller could not be taken from the kernel: say why.
-    if (const std::string why = driver.failureMessage(); !why.empty()) {
+    if (const std::string why = driver->failureMessage(); !why.empty()) {
         err << "talverk-cli: " << why << '\n';
     }
     return result;

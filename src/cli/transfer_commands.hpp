@@ -8,7 +8,7 @@
 #include "emulator/simulated_faults.hpp"
 #include "link/controller_lock.hpp"
 #include "link/event_pump.hpp"
-#include "ports/helper_port_driver.hpp"
+#include "ports/helper_launch.hpp"
 
 namespace talverk::cli {
 
@@ -19,7 +19,8 @@ struct TransferPlatform {
     link::EventPump* pump = nullptr;
     // Of the simulated reader.
     emulator::SimulatedFaults simulatedFaults{};
-    // The port helper through which a reader on this PC's controller is reached.
+    // The port helper through which a reader on this PC's controller is reached on Linux; Windows
+    // has no helper.
     ports::HelperLaunch portHelper{};
     std::filesystem::path controllerLock = link::kControllerLockPath;
     ProgramTerminal terminal{};

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "link/port_driver.hpp"
 #include "ports/helper_connection.hpp"
+#include "ports/helper_launch.hpp"
 #include "ports/port_helper_protocol.hpp"
 #include "reader/keyboard_line_watch.hpp"
 
@@ -18,21 +18,6 @@ namespace talverk::ports {
 
 // Where talverk-portd lands when installed.
 std::filesystem::path InstalledPortHelper();
-
-// talverk-portd, and how to start it.
-struct HelperLaunch {
-    // Found as FindPortHelper() or FindSimulatedPortHelper() tell when empty.
-    std::filesystem::path helper{};
-    // talverk-portd-sim in place of talverk-portd: a simulated controller with a reader behind the
-    // helper instead of this PC's, for tests and measurements. It needs no privilege, so the helper
-    // is started directly.
-    bool simulated = false;
-    // Told, in words for the user, when a helper went away mid-transfer and no fresh one could
-    // hand the keyboard back: it may be left disabled. The same words are the failureMessage().
-    std::function<void(const std::string&)> keyboardLost{};
-    // Starts the helper as a process when empty; tests put a helper in this process instead.
-    HelperStarter start{};
-};
 
 // The folder of the running program; empty when the system cannot tell.
 std::filesystem::path ProgramFolder();

@@ -1,37 +1,45 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_app.hpp"
 #include "cli_run.hpp"
 #include "image/config_image.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::cli {
 
-inline CliRun Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "talverk-cli");
+// How the text files written for people end their lines: as Windows' own text files do there.
+#ifdef _WIN32
+inline constexpr std::string_view kTextLineEnd = "\r\n";
+#else
+inline constexpr std::string_view kTextLineEnd = "\n";
+#endif
+
+// `text` with its LF line ends as kTextLineEnd.
+inline std::string AsTextFile(std::string_view text) {
+    std::string file;
+    for (const char each : text) {
+        file += each == '\n' ? std::string(kTextLineEnd) : std::string(1, each);
+    }
+    return file;
+}
+
+inline CliRun Cli(const CliArgs& args) {
     std::ostringstream out, err;
-    const int exit = RunCli(args, out, err);
+    const int exit = RunCli(CommandLine(args), out, err);
     return {exit, out.str(), err.str()};
 }
 
 class CliFiles : public testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("talverk-cli-test-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path File(const std::string& name, const std::string& bytes) {
         const fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
@@ -41,7 +49,8 @@ class CliFiles : public testing::Test {
         return File(name, std::string(image.begin(), image.begin() + image::kImageSize));
     }
 
-    fs::path dir_;
+    testing_support::TemporaryFolder folder_{"talverk-cli-test"};
+    const fs::path dir_ = folder_.path();
 };
 
 }  // namespace talverk::cli

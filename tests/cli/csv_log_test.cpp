@@ -1,7 +1,6 @@
 #include "cli/csv_log.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -9,6 +8,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/temporary_folder.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -24,19 +25,13 @@ TEST(CsvRecord, QuotesOnlyWhatMustBeQuoted) {
 
 class CsvLogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talverk-csv-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Text(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path dir_;
+    testing_support::TemporaryFolder folder_{"talverk-csv"};
+    const fs::path dir_ = folder_.path();
     const std::vector<std::string> header_ = {"a", "b"};
     const std::vector<std::string> row_ = {"1", "2"};
 };
@@ -58,9 +53,11 @@ TEST_F(CsvLogTest, RefusesWhatIsNoRegularFile) {
     std::string error;
     EXPECT_FALSE(CsvLog::Open(dir_, header_, error));
     EXPECT_FALSE(error.empty());
+#ifndef _WIN32  // Windows has no FIFOs.
     const fs::path fifo = dir_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(CsvLog::Open(fifo, header_, error)) << "nor does a FIFO hold it up";
+#endif
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -84,12 +83,16 @@ TEST_F(CliFiles, BadFilesEndInAClearMessageAndExitCode) {
 }
 
 TEST_F(CliFiles, UnreadableFileIsAPathError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "taking reading away on Windows needs an ACL, which std::filesystem cannot set";
+#else
     if (::geteuid() == 0) {
         GTEST_SKIP() << "root reads any file";
     }
     const fs::path path = Image("locked.bin", image::FactoryImage());
     fs::permissions(path, fs::perms::none);
     EXPECT_EQ(Cli({"verify", path}).exit, kExitUsage);
+#endif
 }
 
 TEST_F(CliFiles, ShowPutsTheChecksumErrorFirstAndStillShows) {
@@ -139,13 +142,21 @@ TEST_P(CliSaveTargets, DefaultReplacesOnlyARegularFile) {
 INSTANTIATE_TEST_SUITE_P(Targets, CliSaveTargets, testing::ValuesIn(testing_support::kSaveTargets),
                          testing_support::SaveTargetName);
 
+// On Windows too, where "/x" could be read as an option.
+TEST(CliUsage, AnArgumentBeginningWithASlashIsAPath) {
+    const CliRun run = Cli({"verify", "/no-such-folder/count"});
+    EXPECT_EQ(run.exit, kExitUsage);
+    EXPECT_EQ(run.err.rfind("talverk-cli: cannot read \"/no-such-folder/count\": ", 0), 0u)
+        << run.err;
+}
+
 TEST(CliUsage, HelpAndUsageErrors) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exit, kExitOk);
     EXPECT_NE(help.out.find("verify"), std::string::npos);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"frobnicate"}, {"show"}, {"diff", "a"}, {"show", "a", "b"}}) {
-        EXPECT_EQ(Cli(args).exit, kExitUsage) << testing::PrintToString(args);
+    for (const auto& args :
+         std::vector<CliArgs>{{}, {"frobnicate"}, {"show"}, {"diff", "a"}, {"show", "a", "b"}}) {
+        EXPECT_EQ(Cli(args).exit, kExitUsage) << testing::PrintToString(CommandLine(args));
     }
 }
 

@@ -1,13 +1,18 @@
 #include "cli/interruptible_input.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <csignal>
 #include <istream>
 #include <string>
 
 #include "cli/held_signals.hpp"
+#include "signal_sender.hpp"
 #include "sys/unique_fd.hpp"
 
 namespace talverk::cli {
@@ -17,7 +22,11 @@ class InterruptibleInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
         int ends[2];
+#ifdef _WIN32
+        ASSERT_EQ(::_pipe(ends, 4096, _O_BINARY), 0);
+#else
         ASSERT_EQ(::pipe(ends), 0);
+#endif
         readEnd_ = sys::UniqueFd(ends[0]);
         writeEnd_ = sys::UniqueFd(ends[1]);
     }
@@ -46,7 +55,8 @@ TEST_F(InterruptibleInputTest, AHeldSignalEndsTheInput) {
     const HeldSignals held;
     InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
     std::istream in(&input);
-    std::raise(SIGINT);
+    SignalSender signals;
+    signals.send(SIGINT);
 
     std::string line;
     EXPECT_FALSE(std::getline(in, line));

@@ -78,10 +78,10 @@ class ProgramCommandTest : public TransferCommandsTest {
         };
     }
 
-    CliRun Program(const std::string& typed, std::vector<std::string> options = {}) {
+    CliRun Program(const std::string& typed, const CliArgs& options = {}) {
         input_.clear();
         input_.str(typed);
-        std::vector<std::string> args = {"program", data_ / "edited.bin", "--simulated-reader"};
+        CliArgs args = {"program", data_ / "edited.bin", "--simulated-reader"};
         args.insert(args.end(), options.begin(), options.end());
         return Cli(args);
     }
@@ -174,6 +174,8 @@ TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
     } rows[] = {
         {"q at once", "q\n", kExitFailed, "Programmed 0 readers: 0 verified, 0 failed\n"},
         {"q after one", "\nq\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"q after one, lines ended in CR LF as a Windows console ends them", "\r\nq\r\n", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
         {"end of input after two", "\n\n", kExitOk, "Programmed 2 readers: 2 verified, 0 failed\n"},
         {"end of input in a line", "\nno Enter", kExitOk,
          "Programmed 1 reader: 1 verified, 0 failed\n"},
@@ -237,7 +239,7 @@ TEST_F(ProgramCommandTest, OnATerminalTheProgressLineKeepsItsPlace) {
 // Ctrl+C during a transfer is held as in write; the reader's row is written before the run ends.
 TEST_F(ProgramCommandTest, ASignalEndsTheRunOnceTheReadersRowIsWritten) {
     const fs::path log = dir_ / "log.csv";
-    pump_.postAt(1000ms, [] { std::raise(SIGINT); });
+    pump_.postAt(1000ms, [this] { signals_.send(SIGINT); });
 
     const CliRun run = Program("\n\n\n", {"--log", log});
 

@@ -32,7 +32,7 @@ TEST_F(CliFiles, ExportPrintsWhatShowPrintsAndImportGivesTheSameBytes) {
     const CliRun exported = Cli({"export", original, text});
     EXPECT_EQ(exported.exit, kExitOk) << exported.err;
     EXPECT_EQ(exported.out, "Settings text written to " + text.string() + "\n");
-    EXPECT_EQ(ReadBytes(text), shown.out);
+    EXPECT_EQ(ReadBytes(text), AsTextFile(shown.out));
 
     const fs::path copy = dir_ / "b.bin";
     const CliRun imported = Cli({"import", text, copy});
@@ -46,7 +46,7 @@ TEST_F(CliFiles, ImportOfAFileWithAWrongChecksumGivesTheRightOne) {
     broken[127] ^= 0x01;
     const fs::path text = dir_ / "a.txt";
     ASSERT_EQ(Cli({"export", Image("a.bin", broken), text}).exit, kExitOk);
-    EXPECT_TRUE(ReadBytes(text).starts_with("Data checksum error\n"));
+    EXPECT_TRUE(ReadBytes(text).starts_with(AsTextFile("Data checksum error\n")));
     const fs::path copy = dir_ / "b.bin";
     ASSERT_EQ(Cli({"import", text, copy}).exit, kExitOk);
     EXPECT_EQ(Cli({"verify", copy}).exit, kExitOk);
@@ -80,10 +80,12 @@ TEST_F(CliFiles, UnreadablePathsExitWithTwo) {
     const fs::path missing = dir_ / "missing";
     const CliRun noText = Cli({"import", missing, dir_ / "b.bin"});
     EXPECT_EQ(noText.exit, kExitUsage);
-    EXPECT_EQ(noText.err,
-              "talverk-cli: cannot read \"" + missing.string() + "\": No such file or directory\n");
+    EXPECT_EQ(noText.err, "talverk-cli: cannot read " + testing::PrintToString(missing) +
+                              ": No such file or directory\n");
+#ifndef _WIN32  // Windows has no FIFOs.
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
     EXPECT_EQ(Cli({"import", dir_ / "fifo", dir_ / "b.bin"}).exit, kExitUsage);
+#endif
     EXPECT_EQ(Cli({"import", dir_, dir_ / "b.bin"}).exit, kExitUsage);
     EXPECT_EQ(Cli({"export", missing}).exit, kExitUsage);
     EXPECT_EQ(Cli({"export", File("short.bin", "abc")}).exit, kExitUsage);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,28 +13,25 @@
 #include "cli/transfer_commands.hpp"
 #include "cli_run.hpp"
 #include "link/virtual_clock_pump.hpp"
+#include "signal_sender.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace talverk::cli {
 
-// Transfers run on a virtual clock. The port helper is a path that does not exist, started directly
-// as a simulated one would be, so not even a test that leaves out --simulated-reader can reach the
-// machine's controller; the tests of the helper itself run it with its simulated backend.
+// Transfers run on a virtual clock; held signals come through signals_. The port helper is a path
+// that does not exist, started directly as a simulated one would be, so not even a test that leaves
+// out --simulated-reader can reach the machine's controller; the tests of the helper itself run it
+// with its simulated backend.
 class TransferCommandsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "talverk-cli-transfer-XXXXXX");
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         platform_.pump = &pump_;
         platform_.portHelper = {dir_ / "no-port-helper", true};
         platform_.controllerLock = dir_ / "controller.lock";
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    CliRun Cli(std::vector<std::string> args) {
-        args.insert(args.begin(), "talverk-cli");
+    CliRun Cli(const CliArgs& args) {
         std::ostringstream out, err;
-        const int exit = RunCli(args, out, err, platform_);
+        const int exit = RunCli(CommandLine(args), out, err, platform_);
         return {exit, out.str(), err.str()};
     }
 
@@ -46,8 +42,11 @@ class TransferCommandsTest : public ::testing::Test {
     }
 
     const fs::path data_ = TALVERK_TEST_DATA_DIR;
-    fs::path dir_;
+    testing_support::TemporaryFolder folder_{"talverk-cli-transfer"};
+    const fs::path dir_ = folder_.path();
     link::VirtualClockPump pump_;
+    // Declared after the pump, so that handlers it started end before the pump goes.
+    SignalSender signals_;
     TransferPlatform platform_;
 };
 

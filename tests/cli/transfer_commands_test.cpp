@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "cli/cli_app.hpp"
+#include "cli/json_output.hpp"
 #include "image/default_image.hpp"
 #include "link/controller_lock.hpp"
 #include "link/virtual_clock_pump.hpp"
@@ -85,7 +84,7 @@ TEST_F(TransferCommandsTest, FailedReadLeavesNoFileAndSaysWhatWentWrong) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         platform_.simulatedFaults = row.faults;
-        std::vector<std::string> args = {"read", dir_ / "out.bin", "--simulated-reader"};
+        CliArgs args = {"read", dir_ / "out.bin", "--simulated-reader"};
         if (!row.eeprom.empty()) {
             args.insert(args.end(), {"--simulated-eeprom", File("eeprom.bin", row.eeprom)});
         }
@@ -158,7 +157,7 @@ TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
         const fs::path eeprom = dir_ / (std::string(row.name) + ".eep");
         platform_.simulatedFaults = row.faults;
         if (row.signalAt) {
-            pump_.postAt(pump_.now() + *row.signalAt, [] { std::raise(SIGTERM); });
+            pump_.postAt(pump_.now() + *row.signalAt, [this] { signals_.send(SIGTERM); });
         }
 
         const CliRun run = Cli({"write", edited, "--simulated-eeprom", eeprom});
@@ -192,8 +191,8 @@ TEST_F(TransferCommandsTest, FailedBackupWritesNothingUnlessForced) {
     // Only the backup's read loses its reply; the read back after the write gets its own.
     platform_.simulatedFaults = {
         .lostReplies = {{.request = emulator::ReaderRequest::kReadEeprom, .count = 1}}};
-    const std::vector<std::string> args = {"write", data_ / "factory.bin", "--backup",
-                                           backup,  "--simulated-eeprom",  eeprom};
+    const CliArgs args = {"write", data_ / "factory.bin", "--backup",
+                          backup,  "--simulated-eeprom",  eeprom};
 
     const CliRun refused = Cli(args);
     EXPECT_EQ(refused.exit, kExitFailed);
@@ -203,7 +202,7 @@ TEST_F(TransferCommandsTest, FailedBackupWritesNothingUnlessForced) {
     EXPECT_FALSE(fs::exists(backup));
     EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "edited.bin"));
 
-    std::vector<std::string> forcedArgs = args;
+    CliArgs forcedArgs = args;
     forcedArgs.push_back("--force");
     const CliRun forced = Cli(forcedArgs);
     EXPECT_EQ(forced.exit, kExitOk) << forced.err;
@@ -269,8 +268,9 @@ TEST_F(TransferCommandsTest, CompareInJsonNamesTheReaderAsTheSecondSide) {
 
     EXPECT_EQ(compared.exit, kExitFailed);
     std::string expected = diffed.out;
-    const std::string edited = (data_ / "edited.bin").string();
-    expected.replace(expected.find(edited), edited.size(), std::string(kReaderSide));
+    // As JSON strings: a Windows path holds backslashes.
+    const std::string edited = JsonString((data_ / "edited.bin").string());
+    expected.replace(expected.find(edited), edited.size(), JsonString(kReaderSide));
     EXPECT_EQ(compared.out, expected);
 }
 
@@ -300,7 +300,7 @@ TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
 }
 
 TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
-    pump_.postAt(1000ms, [] { std::raise(SIGTERM); });
+    pump_.postAt(1000ms, [this] { signals_.send(SIGTERM); });
 
     const CliRun run = Cli({"read", dir_ / "out.bin", "--simulated-reader"});
 
@@ -314,6 +314,9 @@ TEST_F(TransferCommandsTest, SignalIsHeldUntilTheKeyboardIsHandedBack) {
 }
 
 TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no port helper: MissingPortDriverTest covers its hardware path";
+#endif
     {
         const link::ControllerLock other(platform_.controllerLock);
         ASSERT_TRUE(other.held());
@@ -330,6 +333,9 @@ TEST_F(TransferCommandsTest, RealReaderNeedsTheLockAndTheHelper) {
 
 // Planted in a folder everyone writes to, it must neither hold the command up nor be followed.
 TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs, and its lock is a named mutex, never a file";
+#else
     ASSERT_EQ(::mkfifo(platform_.controllerLock.c_str(), 0666), 0);
 
     const CliRun run = Cli({"read", dir_ / "out.bin"});
@@ -339,9 +345,13 @@ TEST_F(TransferCommandsTest, ALockPathThatIsNoRegularFileEndsTheCommandAtOnce) {
                            testing::PrintToString(platform_.controllerLock) +
                            ": not a regular file\n");
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
+#endif
 }
 
 TEST_F(TransferCommandsTest, RealReaderGoesThroughTheHelper) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no port helper";
+#else
     platform_.portHelper = {TALVERK_PORTD_SIM_PATH, true};
 
     const CliRun write = Cli({"write", data_ / "edited.bin"});
@@ -352,6 +362,7 @@ TEST_F(TransferCommandsTest, RealReaderGoesThroughTheHelper) {
     EXPECT_EQ(read.exit, kExitOk) << read.err;
     EXPECT_EQ(ReadBytes(dir_ / "out.bin"), ReadBytes(data_ / "factory.bin"))
         << "each run has a helper of its own, whose simulated reader starts from the factory";
+#endif
 }
 
 }  // namespace

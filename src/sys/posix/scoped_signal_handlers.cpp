@@ -1,8 +1,17 @@
 #include "sys/scoped_signal_handlers.hpp"
 
+#include <csignal>
+#include <utility>
+#include <vector>
+
 namespace talverk::sys {
 
-ScopedSignalHandlers::ScopedSignalHandlers(std::span<const int> numbers, void (*handler)(int)) {
+struct ScopedSignalHandlers::Former {
+    std::vector<std::pair<int, struct sigaction>> actions;
+};
+
+ScopedSignalHandlers::ScopedSignalHandlers(std::span<const int> numbers, void (*handler)(int))
+    : former_(std::make_unique<Former>()) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
@@ -10,7 +19,7 @@ ScopedSignalHandlers::ScopedSignalHandlers(std::span<const int> numbers, void (*
     for (const int signal : numbers) {
         struct sigaction former {};
         sigaction(signal, nullptr, &former);
-        former_.emplace_back(signal, former);
+        former_->actions.emplace_back(signal, former);
         if (former.sa_handler != SIG_IGN) {
             sigaction(signal, &action, nullptr);
         }
@@ -18,7 +27,7 @@ ScopedSignalHandlers::ScopedSignalHandlers(std::span<const int> numbers, void (*
 }
 
 ScopedSignalHandlers::~ScopedSignalHandlers() {
-    for (const auto& [signal, former] : former_) {
+    for (const auto& [signal, former] : former_->actions) {
         sigaction(signal, &former, nullptr);
     }
 }

@@ -8,6 +8,8 @@
 
 namespace talverk::cli {
 
+InterruptibleInput::~InterruptibleInput() = default;
+
 std::streambuf::int_type InterruptibleInput::underflow() {
     // Blocked but for the wait itself, so a signal noted before it ends the wait at once.
     sigset_t held;
