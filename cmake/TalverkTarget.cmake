@@ -32,3 +32,13 @@ function(talverk_test name)
   talverk_target_defaults(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
+
+# A target's platform halves: the WINDOWS sources on Windows, the POSIX ones everywhere else.
+function(talverk_platform_sources target)
+  cmake_parse_arguments(ARG "" "" "WINDOWS;POSIX" ${ARGN})
+  if(WIN32)
+    target_sources(${target} PRIVATE ${ARG_WINDOWS})
+  else()
+    target_sources(${target} PRIVATE ${ARG_POSIX})
+  endif()
+endfunction()

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "cli/held_signal_numbers.hpp"
+#include "sys/held_signal_numbers.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -13,7 +13,7 @@ std::atomic<int> gCaught = 0;
 std::atomic<bool> gStopAsked = false;
 
 void NoteSignal(int signal) {
-    if (signal == StopSignal()) {
+    if (signal == sys::StopSignal()) {
         gStopAsked = true;
     } else {
         gCaught = signal;
@@ -25,13 +25,13 @@ void NoteSignal(int signal) {
 HeldSignals::HeldSignals() {
     gCaught = 0;
     gStopAsked = false;
-    handlers_.emplace(HeldSignalNumbers(), NoteSignal);
+    handlers_.emplace(sys::HeldSignalNumbers(), NoteSignal);
 }
 
 HeldSignals::~HeldSignals() {
     handlers_.reset();
     if (gStopAsked) {
-        std::raise(StopSignal());
+        std::raise(sys::StopSignal());
     }
 }
 

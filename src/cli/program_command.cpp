@@ -8,11 +8,11 @@
 #include "cli/cli_app.hpp"
 #include "cli/csv_log.hpp"
 #include "cli/file_commands.hpp"
-#include "cli/interruptible_input.hpp"
 #include "cli/phase_progress.hpp"
 #include "cli/program_loop.hpp"
 #include "cli/reader_prompt.hpp"
 #include "cli/reader_session.hpp"
+#include "sys/interruptible_input.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -68,8 +68,8 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
     return WithReader(options, platform, err, [&](Session& session) {
         // The progress line stands for the panels.
         session.panels.silence();
-        InterruptibleInput standardInput(STDIN_FILENO,
-                                         [&] { return session.signals.caught() != 0; });
+        sys::InterruptibleInput standardInput(STDIN_FILENO,
+                                              [&] { return session.signals.caught() != 0; });
         std::istream stdinStream(&standardInput);
         ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, out, interactive);
         PhaseProgress progress(err, terminal.errIsTerminal.value_or(::isatty(STDERR_FILENO) == 1),

@@ -8,10 +8,10 @@
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
-#include "cli/text_file_lines.hpp"
 #include "describe/settings_text.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/small_file.hpp"
+#include "sys/text_file_lines.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -38,7 +38,8 @@ int ExportFile(const std::filesystem::path& settings,
     }
     std::ostringstream words;
     PrintSettingsText(*loaded.file, words);
-    if (const auto error = sys::WriteFileAtomically(*text, Bytes(TextFileLines(words.str())))) {
+    if (const auto error =
+            sys::WriteFileAtomically(*text, Bytes(sys::TextFileLines(words.str())))) {
         err << "talverk-cli: cannot write " << *text << ": " << *error << '\n';
         return kExitFailed;
     }

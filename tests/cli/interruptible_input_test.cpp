@@ -1,4 +1,4 @@
-#include "cli/interruptible_input.hpp"
+#include "sys/interruptible_input.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ class InterruptibleInputTest : public ::testing::Test {
 
 TEST_F(InterruptibleInputTest, GivesTheLinesWritten) {
     const HeldSignals held;
-    InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
+    sys::InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
     std::istream in(&input);
     ASSERT_EQ(::write(writeEnd_.get(), "\nq\n", 3), 3);
     writeEnd_.reset();
@@ -53,7 +53,7 @@ TEST_F(InterruptibleInputTest, GivesTheLinesWritten) {
 // The pipe stays open and empty: only the held signal can end the wait.
 TEST_F(InterruptibleInputTest, AHeldSignalEndsTheInput) {
     const HeldSignals held;
-    InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
+    sys::InterruptibleInput input(readEnd_.get(), [&] { return held.caught() != 0; });
     std::istream in(&input);
     SignalSender signals;
     signals.send(SIGINT);

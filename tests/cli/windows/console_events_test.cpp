@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "cli/held_signals.hpp"
-#include "cli/interruptible_input.hpp"
 #include "signal_sender.hpp"
+#include "sys/interruptible_input.hpp"
 #include "sys/windows/console_events.hpp"
 #include "transfer_commands_fixture.hpp"
 
@@ -64,7 +64,7 @@ TEST(ConsoleEventsTest, CtrlCEndsAWaitForInput) {
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(readEnd), 0);
     const HeldSignals held;
     {
-        InterruptibleInput input(fd, [&] { return held.caught() != 0; });
+        sys::InterruptibleInput input(fd, [&] { return held.caught() != 0; });
         std::istream in(&input);
         SignalSender signals;
         std::thread typist([&] { signals.send(SIGINT); });

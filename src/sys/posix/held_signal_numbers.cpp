@@ -1,9 +1,9 @@
-#include "cli/held_signal_numbers.hpp"
+#include "sys/held_signal_numbers.hpp"
 
 #include <array>
 #include <csignal>
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 std::span<const int> HeldSignalNumbers() {
     static constexpr std::array<int, 5> kHeld = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
@@ -14,4 +14,4 @@ int StopSignal() {
     return SIGTSTP;
 }
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys

@@ -1,6 +1,6 @@
-#include "cli/text_file_lines.hpp"
+#include "sys/text_file_lines.hpp"
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 std::string TextFileLines(std::string text) {
     std::string lines;
@@ -14,4 +14,4 @@ std::string TextFileLines(std::string text) {
     return lines;
 }
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys

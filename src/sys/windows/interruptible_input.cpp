@@ -1,6 +1,6 @@
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
-#include "cli/interruptible_input.hpp"
+#include "sys/interruptible_input.hpp"
 
 #include <io.h>
 #include <windows.h>
@@ -10,7 +10,7 @@
 
 #include "sys/windows/console_events.hpp"
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 // Neither a console nor a pipe can be waited on together with a console event, so the reads run on
 // a thread of their own, one at a time: asked for with `wanted`, told with `done`. The thread
@@ -118,4 +118,4 @@ std::streambuf::int_type InterruptibleInput::underflow() {
     return traits_type::eof();
 }
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys

@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <utility>
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 // Input from a descriptor whose waits a held signal ends: once `stopped` says so, the input ends,
 // so a Ctrl+C at a prompt is not left waiting for Enter. No signal slips in between the check and
@@ -33,4 +33,4 @@ class InterruptibleInput final : public std::streambuf {
     std::shared_ptr<Reader> reader_;
 };
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys

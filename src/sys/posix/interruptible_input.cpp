@@ -1,4 +1,4 @@
-#include "cli/interruptible_input.hpp"
+#include "sys/interruptible_input.hpp"
 
 #include <poll.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 InterruptibleInput::~InterruptibleInput() = default;
 
@@ -41,4 +41,4 @@ std::streambuf::int_type InterruptibleInput::underflow() {
     return traits_type::to_int_type(buffer_[0]);
 }
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys

@@ -1,9 +1,9 @@
-#include "cli/held_signal_numbers.hpp"
+#include "sys/held_signal_numbers.hpp"
 
 #include <array>
 #include <csignal>
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 // What the console events come as; Windows has no job control.
 std::span<const int> HeldSignalNumbers() {
@@ -15,4 +15,4 @@ int StopSignal() {
     return 0;
 }
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys

@@ -2,7 +2,7 @@
 
 #include <span>
 
-namespace talverk::cli {
+namespace talverk::sys {
 
 // The signals held during a transfer on this platform: those that would end the program, and the
 // stop signal where there is one.
@@ -11,4 +11,4 @@ std::span<const int> HeldSignalNumbers();
 // The signal that asks the program to stop for now (Ctrl+Z); 0 where there is none.
 int StopSignal();
 
-}  // namespace talverk::cli
+}  // namespace talverk::sys
