@@ -8,20 +8,29 @@
 #include "cli/file_commands.hpp"
 #include "cli/program_command.hpp"
 #include "cli/text_commands.hpp"
+#include "sys/program_arguments.hpp"
 #include "version/program_version.hpp"
 
 namespace talverk::cli {
 
 namespace {
 
+// Arguments are UTF-8 (sys::ProgramArguments), so a path is made from UTF-8, never through the
+// narrow conversion, which on Windows knows only the letters of the ANSI code page.
+CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::filesystem::path& path,
+                           const std::string& description) {
+    return command.add_option_function<std::string>(
+        name, [&path](const std::string& text) { path = sys::PathFromArgument(text); },
+        description);
+}
+
 void AddReaderOptions(CLI::App& command, TransferOptions& options) {
     command.add_flag("--simulated-reader", options.simulatedReader,
                      "Talk to a simulated reader instead of the one on this PC's keyboard "
                      "controller");
-    command
-        .add_option("--simulated-eeprom", options.simulatedEeprom,
-                    "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
-                    "the factory settings), stored back at exit; implies --simulated-reader")
+    AddPathOption(command, "--simulated-eeprom", options.simulatedEeprom,
+                  "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
+                  "the factory settings), stored back at exit; implies --simulated-reader")
         ->option_text("PATH");
 }
 
@@ -37,47 +46,46 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", version::VersionLine("talverk-cli"));
 
-    std::string file;
-    std::string other;
+    std::filesystem::path file;
+    std::filesystem::path other;
     bool json = false;
     int result = kExitOk;
 
     auto* factory = app.add_subcommand("default", "Write the factory settings to FILE");
-    factory->add_option("FILE", file, "Settings file to write")->required();
+    AddPathOption(*factory, "FILE", file, "Settings file to write")->required();
     factory->callback([&] { result = WriteFactoryFile(file, out, err); });
 
     auto* verify = app.add_subcommand("verify", "Check that FILE is a sound settings file");
-    verify->add_option("FILE", file, "Settings file to check")->required();
+    AddPathOption(*verify, "FILE", file, "Settings file to check")->required();
     verify->callback([&] { result = VerifyFile(file, out, err); });
 
     auto* show = app.add_subcommand("show", "Print every setting of FILE in words");
-    show->add_option("FILE", file, "Settings file to show")->required();
+    AddPathOption(*show, "FILE", file, "Settings file to show")->required();
     show->callback([&] { result = ShowFile(file, json, out, err); });
 
     auto* diff = app.add_subcommand("diff", "Print the settings that differ between A and B");
-    diff->add_option("A", file, "First settings file")->required();
-    diff->add_option("B", other, "Second settings file")->required();
+    AddPathOption(*diff, "A", file, "First settings file")->required();
+    AddPathOption(*diff, "B", other, "Second settings file")->required();
     diff->callback([&] { result = DiffFiles(file, other, json, out, err); });
 
     // Machine-readable output of show and diff.
     show->add_flag("--json", json, "Print the settings as JSON (see the manual page)");
     diff->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
 
-    std::optional<std::string> text;
+    std::optional<std::filesystem::path> text;
     auto* exportText = app.add_subcommand(
         "export",
         "Write every setting of FILE as text, as show prints it, to TEXT or standard output");
-    exportText->add_option("FILE", file, "Settings file to export")->required();
-    exportText->add_option("TEXT", text, "Text file to write, whole (default: standard output)");
-    exportText->callback([&] {
-        result = ExportFile(file, text ? std::optional<std::filesystem::path>(*text) : std::nullopt,
-                            out, err);
-    });
+    AddPathOption(*exportText, "FILE", file, "Settings file to export")->required();
+    exportText->add_option_function<std::string>(
+        "TEXT", [&](const std::string& given) { text = sys::PathFromArgument(given); },
+        "Text file to write, whole (default: standard output)");
+    exportText->callback([&] { result = ExportFile(file, text, out, err); });
 
     auto* importText = app.add_subcommand(
         "import", "Turn TEXT, as export writes it, back into the settings file FILE");
-    importText->add_option("TEXT", other, "Settings text to read")->required();
-    importText->add_option("FILE", file, "Settings file to write")->required();
+    AddPathOption(*importText, "TEXT", other, "Settings text to read")->required();
+    AddPathOption(*importText, "FILE", file, "Settings file to write")->required();
     importText->callback([&] { result = ImportFile(other, file, out, err); });
 
     TransferOptions transfer;
@@ -85,20 +93,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         "read",
         "Read the reader's settings into FILE, written only when the read and its checksum "
         "hold");
-    read->add_option("FILE", transfer.file, "Settings file to write")->required();
+    AddPathOption(*read, "FILE", transfer.file, "Settings file to write")->required();
     AddReaderOptions(*read, transfer);
     read->callback([&] { result = ReadReader(transfer, platform, out, err); });
 
     auto* write = app.add_subcommand(
         "write", "Write FILE into the reader, read it back and compare (\"Verified\")");
-    write->add_option("FILE", transfer.file, "Settings file to send")->required();
+    AddPathOption(*write, "FILE", transfer.file, "Settings file to send")->required();
     AddReaderOptions(*write, transfer);
     WriteBackup backup;
     auto* backupPath =
-        write
-            ->add_option("--backup", backup.path,
-                         "First read the reader's settings into PATH, in the same session; the "
-                         "reader is written only when they could be kept")
+        AddPathOption(*write, "--backup", backup.path,
+                      "First read the reader's settings into PATH, in the same session; the "
+                      "reader is written only when they could be kept")
             ->option_text("PATH");
     write
         ->add_flag("--force", backup.force,
@@ -108,7 +115,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     auto* compare = app.add_subcommand(
         "compare", "Print the settings that differ between FILE and the reader's settings");
-    compare->add_option("FILE", transfer.file, "Settings file to compare with")->required();
+    AddPathOption(*compare, "FILE", transfer.file, "Settings file to compare with")->required();
     AddReaderOptions(*compare, transfer);
     compare->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
     compare->callback([&] { result = CompareReader(transfer, json, platform, out, err); });
@@ -117,13 +124,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     auto* program = app.add_subcommand(
         "program",
         "Program reader after reader with FILE: wait for each, write, read back and compare");
-    program->add_option("FILE", transfer.file, "Settings file to send")->required();
+    AddPathOption(*program, "FILE", transfer.file, "Settings file to send")->required();
     AddReaderOptions(*program, transfer);
-    program->add_option("--log", programming.log, "Add a CSV row for every reader to LOG")
+    AddPathOption(*program, "--log", programming.log, "Add a CSV row for every reader to LOG")
         ->option_text("LOG");
-    program
-        ->add_option("--backup-dir", programming.backupDir,
-                     "First keep each reader's settings in a file of its own in DIR")
+    AddPathOption(*program, "--backup-dir", programming.backupDir,
+                  "First keep each reader's settings in a file of its own in DIR")
         ->option_text("DIR");
     program
         ->add_option("--count", programming.count,

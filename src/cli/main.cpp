@@ -1,9 +1,8 @@
 #include <iostream>
-#include <string>
-#include <vector>
 
 #include "cli/cli_app.hpp"
+#include "sys/program_arguments.hpp"
 
 int main(int argc, char** argv) {
-    return talverk::cli::RunCli(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+    return talverk::cli::RunCli(talverk::sys::ProgramArguments(argc, argv), std::cout, std::cerr);
 }

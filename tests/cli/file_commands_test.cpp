@@ -27,6 +27,18 @@ TEST_F(CliFiles, DefaultWritesTheFactoryBytesThatVerifyAccepts) {
     EXPECT_EQ(Cli({"verify", path}).exit, kExitOk);
 }
 
+// Arguments are UTF-8 on every platform; on Windows the ANSI code page would lose letters.
+TEST_F(CliFiles, FileNamesInAnyScriptAreTheFilesNamed) {
+    const fs::path file = dir_ / fs::path(u8"Kartenleser-Küche-æøå-日本.bin");
+    const fs::path text = dir_ / fs::path(u8"Einstellungen-Ελλάδα.txt");
+    ASSERT_EQ(Cli({"default", file}).exit, kExitOk);
+    EXPECT_TRUE(fs::exists(file));
+    const CliRun verify = Cli({"verify", file});
+    EXPECT_EQ(verify.exit, kExitOk) << verify.err;
+    EXPECT_EQ(Cli({"export", file, text}).exit, kExitOk);
+    EXPECT_TRUE(fs::exists(text));
+}
+
 TEST_F(CliFiles, DefaultIntoAMissingFolderFails) {
     const CliRun run = Cli({"default", dir_ / "no" / "f.bin"});
     EXPECT_EQ(run.exit, kExitFailed);
