@@ -15,4 +15,9 @@ namespace talverk::sys {
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::span<const std::uint8_t> bytes);
 
+// Why WriteFileAtomically(path, ...) would fail before it writes a byte, in its words: a target it
+// refuses, or a folder where the file cannot be made. Empty when the save may go ahead. Writes
+// nothing, so that a command can find this before it starts work whose result would be lost.
+std::optional<std::string> SaveRefusal(const std::filesystem::path& path);
+
 }  // namespace talverk::sys

@@ -12,6 +12,7 @@
 
 #include "sys/error_text.hpp"
 #include "sys/fd_io.hpp"
+#include "sys/path_checks.hpp"
 #include "sys/posix/file_type.hpp"
 #include "sys/temporary_name.hpp"
 #include "sys/unique_fd.hpp"
@@ -82,6 +83,16 @@ SaveTarget FindSaveTarget(const std::filesystem::path& path) {
     return {target, status, std::nullopt};
 }
 
+// The target, or every refusal that is known before a byte is written.
+SaveTarget CheckSaveTarget(const std::filesystem::path& path) {
+    SaveTarget target = FindSaveTarget(path);
+    // The rename would replace a file the user protected against writing.
+    if (!target.refusal && target.existing && ::access(target.path.c_str(), W_OK) != 0) {
+        return Refuse(ErrorText(errno));
+    }
+    return target;
+}
+
 // Root gives a replaced file back to its owner; anyone else keeps at least its group where they
 // belong to it. Where neither is allowed, the file becomes the saver's, as a new one would.
 void KeepOwnership(int fd, const struct stat& old) {
@@ -115,13 +126,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::span<const std::uint8_t> bytes) {
-    const SaveTarget target = FindSaveTarget(path);
+    const SaveTarget target = CheckSaveTarget(path);
     if (target.refusal) {
         return target.refusal;
-    }
-    // The rename would replace a file the user protected against writing.
-    if (target.existing && ::access(target.path.c_str(), W_OK) != 0) {
-        return ErrorText(errno);
     }
     auto [fd, temporary] = CreateTemporary(target.path);
     if (!fd.valid()) {
@@ -148,6 +155,14 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
     }
     SyncFolder(FolderOf(temporary));
     return std::nullopt;
+}
+
+std::optional<std::string> SaveRefusal(const std::filesystem::path& path) {
+    const SaveTarget target = CheckSaveTarget(path);
+    if (target.refusal) {
+        return target.refusal;
+    }
+    return CannotMakeFilesIn(FolderOf(target.path));
 }
 
 }  // namespace talverk::sys

@@ -12,6 +12,7 @@
 
 #include "sys/atomic_file.hpp"
 #include "sys/error_text.hpp"
+#include "sys/path_checks.hpp"
 #include "sys/temporary_name.hpp"
 #include "sys/windows/disk_file.hpp"
 #include "sys/windows/path_error.hpp"
@@ -106,6 +107,17 @@ std::optional<std::string> NotReplaceable(const std::filesystem::path& path) {
     return WindowsErrorText(::GetLastError());
 }
 
+// The target, or every refusal that is known before a byte is written.
+SaveTarget CheckSaveTarget(const std::filesystem::path& path) {
+    SaveTarget target = FindSaveTarget(path);
+    if (!target.refusal && target.exists) {
+        if (auto why = NotReplaceable(target.path)) {
+            return Refuse(std::move(*why));
+        }
+    }
+    return target;
+}
+
 // Written through the cache and flushed, so the bytes are on disk before the file takes the name.
 std::pair<UniqueHandle, std::filesystem::path> CreateTemporary(
     const std::filesystem::path& target) {
@@ -183,14 +195,9 @@ Replaced Replace(const std::filesystem::path& target, const std::filesystem::pat
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::span<const std::uint8_t> bytes) {
-    const SaveTarget target = FindSaveTarget(path);
+    const SaveTarget target = CheckSaveTarget(path);
     if (target.refusal) {
         return target.refusal;
-    }
-    if (target.exists) {
-        if (auto why = NotReplaceable(target.path)) {
-            return why;
-        }
     }
     auto [file, temporary] = CreateTemporary(target.path);
     if (!file.valid()) {
@@ -221,6 +228,14 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
                    Utf8FromWide(temporary.native());
     }
     return fail();
+}
+
+std::optional<std::string> SaveRefusal(const std::filesystem::path& path) {
+    const SaveTarget target = CheckSaveTarget(path);
+    if (target.refusal) {
+        return target.refusal;
+    }
+    return CannotMakeFilesIn(FolderOf(target.path));
 }
 
 }  // namespace talverk::sys
