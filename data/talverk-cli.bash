@@ -63,7 +63,7 @@ _talverk_cli() {
         export | import) wanted=2 ;;
         read | compare) options+=" --simulated-reader --simulated-eeprom" ;;
         program) options+=" --simulated-reader --simulated-eeprom --log --backup-dir --count" ;;
-        write) options+=" --simulated-reader --simulated-eeprom --backup --force" ;;
+        write) options+=" --simulated-reader --simulated-eeprom --backup --force --overwrite-backup" ;;
         *) return ;;
     esac
     # Machine-readable output.

@@ -111,6 +111,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         ->add_flag("--force", backup.force,
                    "With --backup, write even when no backup could be taken")
         ->needs(backupPath);
+    write
+        ->add_flag("--overwrite-backup", backup.overwrite,
+                   "With --backup, replace a file that is at PATH already")
+        ->needs(backupPath);
     write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
 
     auto* compare = app.add_subcommand(

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <istream>
-#include <system_error>
 
 #include "cli/cli_app.hpp"
 #include "cli/csv_log.hpp"
 #include "cli/file_commands.hpp"
+#include "cli/output_paths.hpp"
 #include "cli/phase_progress.hpp"
 #include "cli/program_loop.hpp"
 #include "cli/reader_prompt.hpp"
@@ -16,8 +16,6 @@
 
 namespace talverk::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::chrono::milliseconds SteadyNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -35,17 +33,12 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                "the next reader is connected; give --count N\n";
         return kExitUsage;
     }
-    if (!program.backupDir.empty()) {
-        // A folder that does not exist yet is made, as a technician starting a batch expects.
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(program.backupDir, error))) {
-            fs::create_directory(program.backupDir, error);
-        }
-        if (error || !fs::is_directory(program.backupDir)) {
-            err << "talverk-cli: cannot keep backups in " << program.backupDir << ": "
-                << (error ? error.message() : "not a folder") << '\n';
-            return kExitUsage;
-        }
+    if (const auto refused = ReaderOutputs(options)
+                                 .input("FILE", options.file)
+                                 .output("--log", program.log, OutputUse::kAppended)
+                                 .output("--backup-dir", program.backupDir, OutputUse::kFolder)
+                                 .prepare(err)) {
+        return *refused;
     }
     const SoundFile file = LoadSoundFile(options.file, err);
     if (!file.image) {

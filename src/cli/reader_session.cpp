@@ -116,6 +116,12 @@ int WithReader(const TransferOptions& options, const TransferPlatform& platform,
     return WithHardwareReader(platform, pump, err, work);
 }
 
+OutputPaths ReaderOutputs(const TransferOptions& options) {
+    OutputPaths paths;
+    paths.output("--simulated-eeprom", options.simulatedEeprom, OutputUse::kSaved);
+    return paths;
+}
+
 std::string Quoted(const fs::path& path) {
     std::ostringstream text;
     text << path;

@@ -8,6 +8,7 @@
 
 #include "cli/console_status_panels.hpp"
 #include "cli/held_signals.hpp"
+#include "cli/output_paths.hpp"
 #include "cli/transfer_commands.hpp"
 #include "emulator/simulated_reader.hpp"
 #include "image/config_image.hpp"
@@ -44,6 +45,9 @@ using SessionWork = std::function<int(Session&)>;
 // code of what kept the reader from being reached, after saying why on `err`.
 int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,
                const SessionWork& work);
+
+// The paths a command writes by reaching a reader: the simulated EEPROM, stored back at the end.
+OutputPaths ReaderOutputs(const TransferOptions& options);
 
 // As the other messages name paths.
 std::string Quoted(const std::filesystem::path& path);

@@ -8,6 +8,7 @@
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
+#include "cli/output_paths.hpp"
 #include "describe/settings_text.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/small_file.hpp"
@@ -28,6 +29,12 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
 int ExportFile(const std::filesystem::path& settings,
                const std::optional<std::filesystem::path>& text, std::ostream& out,
                std::ostream& err) {
+    if (const auto refused = OutputPaths()
+                                 .input("FILE", settings)
+                                 .output("TEXT", text.value_or(""), OutputUse::kSaved)
+                                 .prepare(err)) {
+        return *refused;
+    }
     const LoadResult loaded = LoadSettingsFile(settings, kExitUsage, err);
     if (!loaded.file) {
         return loaded.exitCode;
@@ -49,6 +56,12 @@ int ExportFile(const std::filesystem::path& settings,
 
 int ImportFile(const std::filesystem::path& text, const std::filesystem::path& settings,
                std::ostream& out, std::ostream& err) {
+    if (const auto refused = OutputPaths()
+                                 .input("TEXT", text)
+                                 .output("FILE", settings, OutputUse::kSaved)
+                                 .prepare(err)) {
+        return *refused;
+    }
     const sys::SmallFileRead read = sys::ReadSmallFile(text, kTextLimit);
     if (!read.content) {
         err << "talverk-cli: cannot read " << text << ": " << read.error << '\n';

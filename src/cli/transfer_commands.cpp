@@ -6,6 +6,7 @@
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
+#include "cli/output_paths.hpp"
 #include "cli/reader_session.hpp"
 #include "image/file_messages.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -14,6 +15,10 @@ namespace talverk::cli {
 
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
                std::ostream& err) {
+    if (const auto refused =
+            ReaderOutputs(options).output("FILE", options.file, OutputUse::kSaved).prepare(err)) {
+        return *refused;
+    }
     return WithReader(options, platform, err, [&](Session& session) {
         const reader::TransferOutcome read = session.transfer.ReadFromEeprom();
         const std::string nothingWritten = "nothing was written to " + Quoted(options.file);
@@ -34,6 +39,9 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
 
 int CompareReader(const TransferOptions& options, bool json, const TransferPlatform& platform,
                   std::ostream& out, std::ostream& err) {
+    if (const auto refused = ReaderOutputs(options).input("FILE", options.file).prepare(err)) {
+        return *refused;
+    }
     const LoadResult loaded = LoadSettingsFile(options.file, kExitUsage, err);
     if (!loaded.file) {
         return loaded.exitCode;
@@ -75,13 +83,22 @@ std::string BackUp(Session& session, const std::filesystem::path& path, std::ost
 
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
                 const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
+    if (const auto refused = ReaderOutputs(options)
+                                 .input("FILE", options.file)
+                                 .output("--backup", backup.path, OutputUse::kBackup)
+                                 .overwriteBackups(backup.overwrite)
+                                 .prepare(err)) {
+        return *refused;
+    }
     const SoundFile file = LoadSoundFile(options.file, err);
     if (!file.image) {
         return file.exitCode;
     }
     return WithReader(options, platform, err, [&](Session& session) {
+        bool backedUp = false;
         if (!backup.path.empty()) {
             const std::string failure = BackUp(session, backup.path, err);
+            backedUp = failure.empty();
             if (const int signal = session.signals.caught()) {
                 return SignalExit(signal, "no backup was taken; " + std::string(kNotWritten), err);
             }
@@ -102,7 +119,11 @@ int WriteReader(const TransferOptions& options, const WriteBackup& backup,
             err << "talverk-cli: " << check.failure << '\n';
             return kExitFailed;
         }
-        out << "Verified\n";
+        out << "Verified";
+        if (backedUp) {
+            out << "; the reader's previous settings are in " << backup.path.string();
+        }
+        out << '\n';
         return kExitOk;
     });
 }

@@ -39,6 +39,8 @@ struct WriteBackup {
     std::filesystem::path path;
     // Write even when no backup could be taken.
     bool force = false;
+    // Replace a file that is at the path already.
+    bool overwrite = false;
 };
 
 // The reader's settings into the file, written only when the read and its checksum hold.
@@ -54,7 +56,7 @@ int CompareReader(const TransferOptions& options, bool json, const TransferPlatf
                   std::ostream& out, std::ostream& err);
 // A file that verify accepts into the reader, then read back and compared. With a backup, the
 // reader's settings go first into its file, in the same session, and the reader is written only
-// when they could be kept.
+// when they could be kept; an existing file there is replaced only when the backup allows it.
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
                 const TransferPlatform& platform, std::ostream& out, std::ostream& err);
 

@@ -23,11 +23,13 @@ Offered() {
     fi
 }
 
-# The names in SECTION ("Subcommands:" or "Options:") of `talverk-cli ARGS --help`, sorted.
+# The names in SECTION ("Subcommands:" or "Options:") of `talverk-cli ARGS --help`, sorted. A
+# description too long for its line goes on on the next, indented further.
 Listed() {
     local section=$1
     shift
-    "$cli" "$@" --help | awk -v section="$section" '$0 == section { on = 1; next } /^$/ { on = 0 } on { print $1 }' |
+    "$cli" "$@" --help |
+        awk -v section="$section" '$0 == section { on = 1; next } /^$/ { on = 0 } on && /^  [^ ]/ { print $1 }' |
         tr , '\n' | sort
 }
 

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -93,21 +96,33 @@ class ProgramCommandTest : public TransferCommandsTest {
                                          ReadBytes(data_ / "factory.bin")};
 };
 
-TEST_F(ProgramCommandTest, ABackupFolderThatCannotBeMadeStopsTheRunBeforeAnyReader) {
-    const struct {
+TEST_F(ProgramCommandTest, ABackupFolderThatCannotBeUsedStopsTheRunBeforeAnyReader) {
+    struct Row {
         const char* name;
         fs::path folder;
         const char* why;
-    } rows[] = {
-        {"a file in the way", File("taken", "x"), ": not a folder\n"},
-        {"no parent", dir_ / "missing" / "backups", ": No such file or directory\n"},
     };
-    for (const auto& row : rows) {
+    std::vector<Row> rows = {
+        {"a file in the way", File("taken", "x"), "Not a directory"},
+        {"no parent", dir_ / "missing" / "backups", "No such file or directory"},
+    };
+#ifndef _WIN32
+    if (::geteuid() != 0) {
+        fs::create_directory(dir_ / "read-only");
+        fs::permissions(dir_ / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+        rows.push_back(
+            {"a folder this user cannot write to", dir_ / "read-only", "Permission denied"});
+    }
+#endif
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const CliRun run = Program("\n", {"--backup-dir", row.folder, "--count", "1"});
         EXPECT_EQ(run.exit, kExitUsage);
         EXPECT_EQ(run.out, "");
-        EXPECT_THAT(run.err, EndsWith(row.why));
+        EXPECT_EQ(run.err, "talverk-cli: cannot write --backup-dir " +
+                               testing::PrintToString(row.folder) + ": " + row.why +
+                               "; nothing was written to " + testing::PrintToString(row.folder) +
+                               "\n");
     }
 }
 

@@ -178,9 +178,37 @@ TEST_F(TransferCommandsTest, BackupKeepsTheReadersPriorSettingsBeforeTheWrite) {
         Cli({"write", data_ / "factory.bin", "--backup", backup, "--simulated-eeprom", eeprom});
 
     EXPECT_EQ(run.exit, kExitOk) << run.err;
-    EXPECT_EQ(run.out, "Verified\n");
+    EXPECT_EQ(run.out, "Verified; the reader's previous settings are in " + backup.string() + "\n");
     EXPECT_EQ(ReadBytes(backup), ReadBytes(data_ / "edited.bin"));
     EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "factory.bin"));
+}
+
+// An earlier reader's backup is worth as much as this one's: it goes only when the user says so.
+TEST_F(TransferCommandsTest, AnExistingBackupIsReplacedOnlyWithOverwriteBackup) {
+    const fs::path eeprom = dir_ / "eeprom.bin";
+    fs::copy_file(data_ / "edited.bin", eeprom);
+    const fs::path backup = dir_ / "bk 1.bin";
+    ASSERT_EQ(
+        Cli({"write", data_ / "factory.bin", "--backup", backup, "--simulated-eeprom", eeprom})
+            .exit,
+        kExitOk);
+
+    const CliRun refused =
+        Cli({"write", data_ / "edited.bin", "--backup", backup, "--simulated-eeprom", eeprom});
+    EXPECT_EQ(refused.exit, kExitUsage);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "talverk-cli: --backup " + testing::PrintToString(backup) +
+                               " exists already; give --overwrite-backup to replace it\n");
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(data_ / "edited.bin")) << "the first reader's";
+    EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "factory.bin")) << "the reader was not written";
+
+    const CliRun replaced = Cli({"write", data_ / "edited.bin", "--backup", backup,
+                                 "--overwrite-backup", "--simulated-eeprom", eeprom});
+    EXPECT_EQ(replaced.exit, kExitOk) << replaced.err;
+    EXPECT_EQ(replaced.out,
+              "Verified; the reader's previous settings are in " + backup.string() + "\n");
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(data_ / "factory.bin"));
+    EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "edited.bin"));
 }
 
 // A read that breaks leaves both the reader and the backup's place as they were, unless forced.
@@ -213,10 +241,13 @@ TEST_F(TransferCommandsTest, FailedBackupWritesNothingUnlessForced) {
     EXPECT_EQ(ReadBytes(eeprom), ReadBytes(data_ / "factory.bin"));
 }
 
-TEST_F(TransferCommandsTest, ForceWithoutBackupIsAUsageError) {
-    const CliRun run = Cli({"write", data_ / "factory.bin", "--force", "--simulated-reader"});
-    EXPECT_EQ(run.exit, kExitUsage);
-    EXPECT_THAT(run.err, HasSubstr("--force requires --backup"));
+TEST_F(TransferCommandsTest, BackupFlagsWithoutBackupAreUsageErrors) {
+    for (const std::string flag : {"--force", "--overwrite-backup"}) {
+        SCOPED_TRACE(flag);
+        const CliRun run = Cli({"write", data_ / "factory.bin", flag, "--simulated-reader"});
+        EXPECT_EQ(run.exit, kExitUsage);
+        EXPECT_THAT(run.err, HasSubstr(flag + " requires --backup"));
+    }
 }
 
 // The file is diff's A and the reader its B, so the lines are diff's own.
