@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "cli/file_commands.hpp"
 #include "cli/program_command.hpp"
@@ -33,6 +35,9 @@ void AddReaderOptions(CLI::App& command, TransferOptions& options) {
                   "the factory settings), stored back at exit; implies --simulated-reader")
         ->option_text("PATH");
 }
+
+// As a path argument, standard input or output.
+constexpr std::string_view kStandardStream = "-";
 
 }  // namespace
 
@@ -72,21 +77,33 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     show->add_flag("--json", json, "Print the settings as JSON (see the manual page)");
     diff->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
 
+    // Standard input or output where empty.
     std::optional<std::filesystem::path> text;
+    const auto textPath = [&text](const std::string& given) {
+        if (given != kStandardStream) {
+            text = sys::PathFromArgument(given);
+        }
+    };
     auto* exportText = app.add_subcommand(
         "export",
         "Write every setting of FILE as text, as show prints it, to TEXT or standard output");
     AddPathOption(*exportText, "FILE", file, "Settings file to export")->required();
     exportText->add_option_function<std::string>(
-        "TEXT", [&](const std::string& given) { text = sys::PathFromArgument(given); },
-        "Text file to write, whole (default: standard output)");
+        "TEXT", textPath, "Text file to write, whole (default or -: standard output)");
     exportText->callback([&] { result = ExportFile(file, text, out, err); });
 
     auto* importText = app.add_subcommand(
         "import", "Turn TEXT, as export writes it, back into the settings file FILE");
-    AddPathOption(*importText, "TEXT", other, "Settings text to read")->required();
+    importText
+        ->add_option_function<std::string>("TEXT", textPath,
+                                           "Settings text to read (-: standard input)")
+        ->required();
     AddPathOption(*importText, "FILE", file, "Settings file to write")->required();
-    importText->callback([&] { result = ImportFile(other, file, out, err); });
+    importText->callback([&] {
+        // Tests stand in for standard input through the terminal's stream, as for program.
+        std::istream& input = platform.terminal.input ? *platform.terminal.input : std::cin;
+        result = ImportFile(text, input, file, out, err);
+    });
 
     TransferOptions transfer;
     auto* read = app.add_subcommand(

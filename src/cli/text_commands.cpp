@@ -1,10 +1,13 @@
 #include "cli/text_commands.hpp"
 
 #include <cstdint>
+#include <istream>
 #include <ostream>
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
@@ -22,6 +25,24 @@ constexpr std::size_t kTextLimit = 64 * 1024;
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// What messages call standard input, where they name a file.
+constexpr std::string_view kStandardInput = "(standard input)";
+
+// The whole text of standard input, as ReadSmallFile reads a file's.
+sys::SmallFileRead ReadSmallInput(std::istream& input, std::size_t limit) {
+    // One byte more than the limit tells a text that is too long.
+    std::string text(limit + 1, '\0');
+    input.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(input.gcount()));
+    if (input.bad()) {
+        return {std::nullopt, "cannot be read"};
+    }
+    if (text.size() > limit) {
+        return {std::nullopt, "larger than " + std::to_string(limit) + " bytes"};
+    }
+    return {std::move(text), {}};
 }
 
 }  // namespace
@@ -54,22 +75,29 @@ int ExportFile(const std::filesystem::path& settings,
     return kExitOk;
 }
 
-int ImportFile(const std::filesystem::path& text, const std::filesystem::path& settings,
-               std::ostream& out, std::ostream& err) {
+int ImportFile(const std::optional<std::filesystem::path>& text, std::istream& input,
+               const std::filesystem::path& settings, std::ostream& out, std::ostream& err) {
     if (const auto refused = OutputPaths()
-                                 .input("TEXT", text)
+                                 .input("TEXT", text.value_or(""))
                                  .output("FILE", settings, OutputUse::kSaved)
                                  .prepare(err)) {
         return *refused;
     }
-    const sys::SmallFileRead read = sys::ReadSmallFile(text, kTextLimit);
+    const sys::SmallFileRead read =
+        text ? sys::ReadSmallFile(*text, kTextLimit) : ReadSmallInput(input, kTextLimit);
     if (!read.content) {
-        err << "talverk-cli: cannot read " << text << ": " << read.error << '\n';
+        err << "talverk-cli: cannot read ";
+        if (text) {
+            err << *text;
+        } else {
+            err << kStandardInput;
+        }
+        err << ": " << read.error << '\n';
         return kExitUsage;
     }
     const describe::SettingsFromText parsed = describe::ReadSettingsText(*read.content);
     if (parsed.error) {
-        err << "talverk-cli: " << text.string();
+        err << "talverk-cli: " << (text ? text->string() : std::string(kStandardInput));
         if (parsed.error->line != 0) {
             err << ':' << parsed.error->line;
         }

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "cli/cli_app.hpp"
+#include "cli/transfer_commands.hpp"
 #include "cli_files.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
@@ -74,6 +76,39 @@ TEST_F(CliFiles, ImportOfAnUnreadableLineWritesNothing) {
         Cli({"import", dir_ / "b.txt", none}).err,
         "talverk-cli: " + (dir_ / "b.txt").string() + ": missing setting \"Set Enable Tracks\"\n");
     EXPECT_FALSE(fs::exists(none));
+}
+
+// "-" is the usual name of standard input and output, never a file named so.
+TEST_F(CliFiles, ADashIsStandardOutputForExportAndStandardInputForImport) {
+    const fs::path original = Image("a.bin", Edited());
+    const CliRun exported = Cli({"export", original, "-"});
+    EXPECT_EQ(exported.exit, kExitOk) << exported.err;
+    EXPECT_EQ(exported.out, Cli({"show", original}).out);
+    EXPECT_FALSE(fs::exists("-"));
+
+    const auto import = [](const std::string& typed, const fs::path& settings) {
+        std::istringstream input(typed);
+        TransferPlatform platform;
+        platform.terminal.input = &input;
+        std::ostringstream out, err;
+        const int exit = RunCli(CommandLine({"import", "-", settings}), out, err, platform);
+        return CliRun{exit, out.str(), err.str()};
+    };
+    const fs::path copy = dir_ / "b.bin";
+    const CliRun imported = import(exported.out, copy);
+    EXPECT_EQ(imported.exit, kExitOk) << imported.err;
+    EXPECT_EQ(imported.out, "Settings written to " + copy.string() + "\n");
+    EXPECT_EQ(ReadBytes(copy), ReadBytes(original));
+
+    const CliRun unreadable = import("Buzzer: On\n", dir_ / "c.bin");
+    EXPECT_EQ(unreadable.exit, kExitFailed);
+    EXPECT_EQ(unreadable.err,
+              "talverk-cli: (standard input): missing setting \"Set Enable Tracks\"\n");
+    EXPECT_FALSE(fs::exists(dir_ / "c.bin"));
+
+    const CliRun tooLong = import(std::string(64 * 1024 + 1, '\n'), dir_ / "c.bin");
+    EXPECT_EQ(tooLong.exit, kExitUsage);
+    EXPECT_EQ(tooLong.err, "talverk-cli: cannot read (standard input): larger than 65536 bytes\n");
 }
 
 TEST_F(CliFiles, UnreadablePathsExitWithTwo) {
