@@ -62,23 +62,18 @@ TEST_F(OutputPathsTest, AnOutputThatIsAnInputOrAnotherOutputIsAUsageError) {
         std::string other;
     };
     const fs::path respelled = dir_ / "sub" / ".." / "same.bin";
-    const fs::path hardLink = dir_ / "hard.bin";
-    fs::create_hard_link(settings_, hardLink);
     const fs::path newFile = dir_ / "new.bin";
     const fs::path newRespelled = dir_ / "sub" / ".." / "new.bin";
+    // A backup onto the settings file, however the path reaches it.
+    const auto backupOnto = [this](const char* name, const fs::path& backup) {
+        return Row{name,
+                   {"write", settings_, "--backup", backup, "--simulated-eeprom", eeprom_},
+                   Named("--backup", backup),
+                   Named("FILE", settings_)};
+    };
     std::vector<Row> rows = {
-        {"backup onto the settings file",
-         {"write", settings_, "--backup", settings_, "--simulated-eeprom", eeprom_},
-         Named("--backup", settings_),
-         Named("FILE", settings_)},
-        {"backup onto the settings file spelled another way",
-         {"write", settings_, "--backup", respelled, "--simulated-eeprom", eeprom_},
-         Named("--backup", respelled),
-         Named("FILE", settings_)},
-        {"backup onto a hard link of the settings file",
-         {"write", settings_, "--backup", hardLink, "--simulated-eeprom", eeprom_},
-         Named("--backup", hardLink),
-         Named("FILE", settings_)},
+        backupOnto("backup onto the settings file", settings_),
+        backupOnto("backup onto the settings file spelled another way", respelled),
         {"backup onto the simulated EEPROM",
          {"write", settings_, "--backup", eeprom_, "--simulated-eeprom", eeprom_},
          Named("--backup", eeprom_),
@@ -104,14 +99,16 @@ TEST_F(OutputPathsTest, AnOutputThatIsAnInputOrAnotherOutputIsAUsageError) {
          Named("FILE", text_),
          Named("TEXT", text_)},
     };
+    // Links that this system or user may not be able to make.
     std::error_code error;
-    fs::create_symlink("same.bin", dir_ / "link.bin", error);
+    fs::create_hard_link(settings_, dir_ / "hard.bin", error);
     if (!error) {
         rows.push_back(
-            {"backup through a link to the settings file",
-             {"write", settings_, "--backup", dir_ / "link.bin", "--simulated-eeprom", eeprom_},
-             Named("--backup", dir_ / "link.bin"),
-             Named("FILE", settings_)});
+            backupOnto("backup onto a hard link of the settings file", dir_ / "hard.bin"));
+    }
+    fs::create_symlink("same.bin", dir_ / "link.bin", error);
+    if (!error) {
+        rows.push_back(backupOnto("backup through a link to the settings file", dir_ / "link.bin"));
     }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -23,14 +23,17 @@ TEST_F(PathChecksTest, OneFileHoweverItIsReached) {
     WriteBytes(folder_ / "a.bin", Counting(3));
     WriteBytes(folder_ / "b.bin", Counting(3));
     fs::create_directory(folder_ / "sub");
-    fs::create_hard_link(folder_ / "a.bin", folder_ / "hard.bin");
 
     EXPECT_TRUE(SameExistingFile(folder_ / "a.bin", folder_ / "a.bin"));
     EXPECT_TRUE(SameExistingFile(folder_ / "a.bin", folder_ / "sub" / ".." / "a.bin"));
-    EXPECT_TRUE(SameExistingFile(folder_ / "hard.bin", folder_ / "a.bin"));
     EXPECT_FALSE(SameExistingFile(folder_ / "a.bin", folder_ / "b.bin")) << "alike, yet two";
     EXPECT_FALSE(SameExistingFile(folder_ / "new.bin", folder_ / "new.bin")) << "nothing yet";
+    // Links that this system or user may not be able to make.
     std::error_code error;
+    fs::create_hard_link(folder_ / "a.bin", folder_ / "hard.bin", error);
+    if (!error) {
+        EXPECT_TRUE(SameExistingFile(folder_ / "hard.bin", folder_ / "a.bin"));
+    }
     fs::create_symlink("a.bin", folder_ / "link.bin", error);
     if (!error) {
         EXPECT_TRUE(SameExistingFile(folder_ / "link.bin", folder_ / "a.bin"));
