@@ -76,10 +76,11 @@ std::optional<int> OutputPaths::prepare(std::ostream& err) const {
     if (auto refused = refuseSameFile(err)) {
         return refused;
     }
-    if (auto refused = refuseExistingBackup(err)) {
+    // A folder where the backup would go is no earlier backup to keep.
+    if (auto refused = refuseUnwritable(err)) {
         return refused;
     }
-    return refuseUnwritable(err);
+    return refuseExistingBackup(err);
 }
 
 std::optional<int> OutputPaths::refuseSameFile(std::ostream& err) const {

@@ -47,8 +47,8 @@ class OutputPaths {
     };
 
     std::optional<int> refuseSameFile(std::ostream& err) const;
-    std::optional<int> refuseExistingBackup(std::ostream& err) const;
     std::optional<int> refuseUnwritable(std::ostream& err) const;
+    std::optional<int> refuseExistingBackup(std::ostream& err) const;
 
     std::vector<Named> inputs_;
     std::vector<Output> outputs_;
