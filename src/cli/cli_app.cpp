@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "cli/program_command.hpp"
 #include "cli/text_commands.hpp"
 #include "sys/program_arguments.hpp"
+#include "sys/quoted_text.hpp"
 #include "version/program_version.hpp"
 
 namespace talverk::cli {
@@ -38,6 +40,30 @@ void AddReaderOptions(CLI::App& command, TransferOptions& options) {
 
 // As a path argument, standard input or output.
 constexpr std::string_view kStandardStream = "-";
+// An option's help shows the argument it takes and nothing else: a positional is named in the
+// usage line, CLI11's type names ("TEXT") and "REQUIRED" read as words to type, and what an option
+// needs its description says.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        const std::string& argument = option->get_option_text();
+        return argument.empty() ? std::string() : " " + argument;
+    }
+};
+
+// Usage errors name the program, as its other errors do; a word that is no command is named
+// rather than reported as a missing one.
+std::string UsageError(const CLI::App* app, const CLI::Error& error) {
+    std::string reason = error.what();
+    if (error.get_name() == "RequiredError" && app->get_subcommands().empty()) {
+        const std::vector<std::string> given = app->remaining();
+        reason = given.empty() ? "a command is required"
+                 : given.front().starts_with('-')
+                     ? "unknown option " + sys::QuotedText(given.front())
+                     : "unknown command " + sys::QuotedText(given.front());
+    }
+    return "talverk-cli: " + reason + "\nRun with --help for more information.\n";
+}
 
 }  // namespace
 
@@ -50,6 +76,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     // CLI11 on Windows would take "/x" for the option x; a path such as /data/a.bin is a path.
     app.allow_windows_style_options(false);
     app.set_version_flag("--version", version::VersionLine("talverk-cli"));
+    app.failure_message(UsageError);
+    app.formatter(std::make_shared<HelpFormatter>());
 
     std::filesystem::path file;
     std::filesystem::path other;

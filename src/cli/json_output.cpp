@@ -5,53 +5,12 @@
 #include <ostream>
 
 #include "sys/hex_text.hpp"
+#include "sys/quoted_text.hpp"
 
 namespace talverk::cli {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool Continues(std::string_view text, std::size_t at) {
-    return at < text.size() && (static_cast<std::uint8_t>(text[at]) & 0xC0) == 0x80;
-}
-
-// The length of the UTF-8 sequence starting at `at`; 0 when none starts there. Overlong forms,
-// surrogates and code points beyond U+10FFFF are none.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<std::uint8_t>(text[at]);
-    std::size_t length = 0;
-    std::uint8_t low = 0x80;
-    std::uint8_t high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + 1 >= text.size()) {
-        return 0;
-    }
-    const auto second = static_cast<std::uint8_t>(text[at + 1]);
-    if (second < low || second > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if (!Continues(text, at + k)) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 std::string Escaped(char c) {
     switch (c) {
@@ -96,7 +55,7 @@ void PrintArray(std::span<const Item> items, Render render, std::ostream& out) {
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = SequenceLength(text, at);
+        const std::size_t length = sys::Utf8Length(text, at);
         if (length == 0) {
             json += kReplacement;
             ++at;

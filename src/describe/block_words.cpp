@@ -5,6 +5,7 @@
 
 #include "form/control_catalogue.hpp"
 #include "image/list_items.hpp"
+#include "sys/quoted_text.hpp"
 
 namespace talverk::describe {
 
@@ -53,12 +54,12 @@ Reason ReadBlock(std::size_t record, std::string_view value, ConfigImage& image)
     const std::size_t start = value.find(", Start ");
     const std::size_t end = value.find(", End ", start == std::string_view::npos ? 0 : start);
     if (start == std::string_view::npos || end == std::string_view::npos) {
-        return "not \"Off\" nor \"FORMAT, Start N, End N\": \"" + std::string(value) + "\"";
+        return "not \"Off\" nor \"FORMAT, Start N, End N\": " + sys::QuotedText(value);
     }
     const auto first = ReadPosition(value.substr(start + 8, end - start - 8));
     const auto last = ReadPosition(value.substr(end + 6));
     if (!first || !last) {
-        return "no such block position in \"" + std::string(value) + "\"";
+        return "no such block position in " + sys::QuotedText(value);
     }
     image::Set(image, image::BlockStartField(record), *first);
     image::Set(image, image::BlockEndField(record), *last);

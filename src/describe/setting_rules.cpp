@@ -14,6 +14,7 @@
 #include "image/list_items.hpp"
 #include "keys/key_text.hpp"
 #include "sys/hex_text.hpp"
+#include "sys/quoted_text.hpp"
 
 namespace talverk::describe {
 namespace {
@@ -94,8 +95,8 @@ std::string CountryText(const ConfigImage& image) {
 Reason ReadMaskedByte(Field field, std::string_view value, ConfigImage& image) {
     const auto byte = ParseByte(value);
     if (!byte || (*byte & ~field.mask) != 0) {
-        return "not a byte \"0xNN\" within mask " + sys::HexLiteral(field.mask) + ": \"" +
-               std::string(value) + "\"";
+        return "not a byte \"0xNN\" within mask " + sys::HexLiteral(field.mask) + ": " +
+               sys::QuotedText(value);
     }
     image[field.byte] = static_cast<std::uint8_t>((image[field.byte] & ~field.mask) | *byte);
     return std::nullopt;
@@ -125,8 +126,8 @@ std::vector<Field> TailFields() {
 Reason ReadTail(std::string_view value, ConfigImage& image) {
     const auto bytes = ParseHexList(value);
     if (!bytes || bytes->size() != image::kReservedTailLength) {
-        return "not " + std::to_string(image::kReservedTailLength) + " bytes in hexadecimal: \"" +
-               std::string(value) + "\"";
+        return "not " + std::to_string(image::kReservedTailLength) +
+               " bytes in hexadecimal: " + sys::QuotedText(value);
     }
     std::ranges::copy(*bytes, image.begin() + image::kReservedTailBegin);
     return std::nullopt;

@@ -59,8 +59,13 @@ std::vector<SettingLine> DescribeSettings(const ConfigImage& image) {
 std::vector<SettingChange> DiffSettings(const ConfigImage& before, const ConfigImage& after) {
     std::vector<SettingChange> changes;
     for (const SettingRule& rule : SettingRules()) {
-        if (std::string left = rule.show(before), right = rule.show(after); left != right) {
-            changes.push_back({rule.label, std::move(left), std::move(right)});
+        std::string wordsBefore = rule.show(before);
+        std::string wordsAfter = rule.show(after);
+        // The same words may stand for other bytes (keys in the other key-entry mode): then the
+        // bytes tell what changed.
+        const bool sameWords = wordsBefore == wordsAfter;
+        if (!sameWords) {
+            changes.push_back({rule.label, std::move(wordsBefore), std::move(wordsAfter)});
         }
         const auto hiddenBefore = HiddenFields(rule, before);
         const auto hiddenAfter = HiddenFields(rule, after);
@@ -70,7 +75,7 @@ std::vector<SettingChange> DiffSettings(const ConfigImage& before, const ConfigI
             };
             const std::string left = MaskedValue(before, field);
             const std::string right = MaskedValue(after, field);
-            if ((holds(hiddenBefore) || holds(hiddenAfter)) && left != right) {
+            if ((sameWords || holds(hiddenBefore) || holds(hiddenAfter)) && left != right) {
                 changes.push_back({HiddenLabel(rule, field), left, right});
             }
         }

@@ -28,7 +28,9 @@ struct SettingChange {
     std::string after;
 };
 
-// The settings whose words differ between two images, in the same order.
+// The settings whose words differ between two images, in the same order, each followed by the
+// bytes that differ where either side's words leave them open. Where the words are the same and
+// the bytes are not, those bytes alone.
 std::vector<SettingChange> DiffSettings(const image::ConfigImage& before,
                                         const image::ConfigImage& after);
 

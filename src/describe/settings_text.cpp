@@ -8,6 +8,7 @@
 #include "image/checksum.hpp"
 #include "image/file_messages.hpp"
 #include "sys/hex_text.hpp"
+#include "sys/quoted_text.hpp"
 
 namespace talverk::describe {
 namespace {
@@ -30,10 +31,6 @@ struct RuleLines {
     std::optional<Given> words;
     std::vector<OpenBits> open;
 };
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 std::optional<Field> OpenField(const SettingRule& rule, std::string_view label) {
     if (!label.starts_with(rule.label + " (byte ")) {
@@ -76,8 +73,8 @@ class TextReader {
 };
 
 TextError GivenTwice(std::string_view label, const Given& first, std::size_t line) {
-    return {line,
-            Quoted(label) + " given twice (first on line " + std::to_string(first.line) + ")"};
+    return {line, sys::QuotedText(label) + " given twice (first on line " +
+                      std::to_string(first.line) + ")"};
 }
 
 std::optional<TextError> TextReader::record(std::optional<Given>& slot, std::string_view label,
@@ -122,29 +119,39 @@ std::optional<TextError> TextReader::take(std::string_view line, std::size_t num
                 return GivenTwice(label, twice->given, number);
             }
             if (!OpenValue(*field, value)) {
-                return TextError{number, "not a byte \"0xNN\" within mask " +
-                                             sys::HexLiteral(field->mask) + ": " + Quoted(value) +
-                                             " for " + Quoted(label)};
+                return TextError{
+                    number, "not a byte \"0xNN\" within mask " + sys::HexLiteral(field->mask) +
+                                ": " + sys::QuotedText(value) + " for " + sys::QuotedText(label)};
             }
             open.push_back({*field, given});
             return std::nullopt;
         }
     }
-    return TextError{number, "unknown setting " + Quoted(label)};
+    return TextError{number, "unknown setting " + sys::QuotedText(label)};
 }
 
 void TextReader::readAll(ConfigImage& image, std::optional<TextError>& error) const {
     const auto rules = SettingRules();
     for (const auto& [index, given] : lines_) {
         const SettingRule& rule = rules[index];
+        const std::string_view words = given.words->value;
         ClearFields(rule, image);
-        if (auto reason = rule.read(given.words->value, image); reason && !error) {
-            error = TextError{given.words->line, *reason + " for " + Quoted(rule.label)};
-        }
+        const std::optional<std::string> reason = rule.read(words, image);
         for (const OpenBits& bits : given.open) {
             image::Set(image, {bits.field.byte, bits.field.mask}, 0);
             image[bits.field.byte] |= *OpenValue(bits.field, bits.given.value);
         }
+        // Words that alone read as other keys, or as none, hold with the byte lines export gives.
+        const std::string shown = rule.show(image);
+        if (error || shown == words || (!reason && given.open.empty())) {
+            continue;
+        }
+        const std::string setting = sys::QuotedText(rule.label);
+        error = TextError{given.words->line,
+                          reason ? *reason + " for " + setting
+                                 : sys::QuotedText(words) + " for " + setting +
+                                       " disagrees with its byte lines, which give " +
+                                       sys::QuotedText(shown)};
     }
 }
 
@@ -153,7 +160,7 @@ SettingsFromText TextReader::finish() {
     const auto rules = SettingRules();
     for (std::size_t index = 0; index < rules.size(); ++index) {
         if (!lines_[index].words) {
-            result.error = TextError{0, "missing setting " + Quoted(rules[index].label)};
+            result.error = TextError{0, "missing setting " + sys::QuotedText(rules[index].label)};
             return result;
         }
     }
@@ -169,6 +176,11 @@ SettingsFromText TextReader::finish() {
 }  // namespace
 
 SettingsFromText ReadSettingsText(std::string_view text) {
+    // As Windows editors save UTF-8.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     TextReader reader;
     std::size_t number = 0;
     while (!text.empty()) {

@@ -22,8 +22,9 @@ struct SettingsFromText {
 
 // Reads the lines DescribeSettings gives, "Caption: value", back into an image with a fresh
 // checksum. Lines may come in any order; each setting must be given exactly once, and the lines
-// of bits the words leave open at most once. The checksum line and a "Data checksum error" first
-// line are skipped, and so are blank lines. Every image's description reads back to that image.
+// of bits the words leave open at most once, and the words must hold with them. A byte-order mark,
+// the checksum line and a "Data checksum error" first line are skipped, and so are blank lines.
+// Every image's description reads back to that image.
 SettingsFromText ReadSettingsText(std::string_view text);
 
 }  // namespace talverk::describe

@@ -2,6 +2,7 @@
 
 #include "image/list_items.hpp"
 #include "sys/hex_text.hpp"
+#include "sys/quoted_text.hpp"
 
 namespace talverk::describe {
 
@@ -24,7 +25,7 @@ std::string DataError(std::uint8_t value) {
 }
 
 std::string NoSuchItem(std::string_view value) {
-    return "no such item \"" + std::string(value) + "\"";
+    return "no such item " + sys::QuotedText(value);
 }
 
 // The inverse of a rule over a few bits: the first of their values that the rule words so. Lists,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_app.hpp"
@@ -170,6 +171,44 @@ TEST(CliUsage, HelpAndUsageErrors) {
          std::vector<CliArgs>{{}, {"frobnicate"}, {"show"}, {"diff", "a"}, {"show", "a", "b"}}) {
         EXPECT_EQ(Cli(args).exit, kExitUsage) << testing::PrintToString(CommandLine(args));
     }
+}
+
+TEST(CliUsage, UsageErrorsNameTheProgramAndWhatWasNotUnderstood) {
+    constexpr std::string_view kHint = "\nRun with --help for more information.\n";
+    struct Case {
+        CliArgs args;
+        std::string reason;
+    };
+    for (const Case& each : std::vector<Case>{
+             {{"frob"}, "unknown command \"frob\""},
+             {{"frob", "a.bin"}, "unknown command \"frob\""},
+             {{"--frob"}, "unknown option \"--frob\""},
+             {{}, "a command is required"},
+             {{"show"}, "FILE is required"},
+         }) {
+        SCOPED_TRACE(testing::PrintToString(CommandLine(each.args)));
+        const CliRun run = Cli(each.args);
+        EXPECT_EQ(run.exit, kExitUsage);
+        EXPECT_EQ(run.err, "talverk-cli: " + each.reason + std::string(kHint));
+    }
+    const CliRun extra = Cli({"show", "a", "b"});
+    EXPECT_TRUE(extra.err.starts_with("talverk-cli: ")) << extra.err;
+    EXPECT_TRUE(extra.err.ends_with(kHint)) << extra.err;
+}
+
+// Each argument once, by its name, and nothing of the parser's own terms.
+TEST(CliUsage, HelpNamesTheArgumentsAsTheUsageLineDoes) {
+    const CliRun write = Cli({"write", "--help"});
+    const CliRun exportText = Cli({"export", "--help"});
+    for (const std::string& help : {write.out, exportText.out}) {
+        SCOPED_TRACE(help);
+        for (const char* jargon : {"REQUIRED", "Needs", "TEXT TEXT", "FILE TEXT"}) {
+            EXPECT_EQ(help.find(jargon), std::string::npos) << jargon;
+        }
+        EXPECT_NE(help.find("\n  FILE  "), std::string::npos);
+    }
+    EXPECT_NE(write.out.find("\n  --force  "), std::string::npos);
+    EXPECT_NE(exportText.out.find("\n  TEXT  "), std::string::npos);
 }
 
 }  // namespace

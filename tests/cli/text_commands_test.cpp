@@ -111,6 +111,67 @@ TEST_F(CliFiles, ADashIsStandardOutputForExportAndStandardInputForImport) {
     EXPECT_EQ(tooLong.err, "talverk-cli: cannot read (standard input): larger than 65536 bytes\n");
 }
 
+// The text a Windows editor saves starts with a byte-order mark.
+TEST_F(CliFiles, ImportSkipsAByteOrderMark) {
+    const fs::path text = dir_ / "a.txt";
+    ASSERT_EQ(Cli({"export", Image("a.bin", Edited()), text}).exit, kExitOk);
+    File("a.txt", "\xEF\xBB\xBF" + ReadBytes(text));
+    const CliRun imported = Cli({"import", text, dir_ / "b.bin"});
+    EXPECT_EQ(imported.exit, kExitOk) << imported.err;
+    EXPECT_EQ(ReadBytes(dir_ / "b.bin"), ReadBytes(dir_ / "a.bin"));
+}
+
+TEST_F(CliFiles, ImportRefusesAMisspelledKeyLabel) {
+    const fs::path text = dir_ / "a.txt";
+    ASSERT_EQ(Cli({"export", Image("a.bin", image::FactoryImage()), text}).exit, kExitOk);
+    std::string words = ReadBytes(text);
+    const std::size_t at = words.find("TK1 Prefix: Off");
+    ASSERT_NE(at, std::string::npos);
+    File("a.txt", words.replace(at, 15, "TK1 Prefix: [CTL]C"));
+    const CliRun refused = Cli({"import", text, dir_ / "b.bin"});
+    EXPECT_EQ(refused.exit, kExitFailed);
+    EXPECT_EQ(refused.err,
+              "talverk-cli: " + text.string() + ":" +
+                  std::to_string(std::count(words.begin(), words.begin() + at, '\n') + 1) +
+                  ": unknown key label \"[CTL]\" for \"TK1 Prefix\"\n");
+    EXPECT_FALSE(fs::exists(dir_ / "b.bin"));
+}
+
+// A prefix of [SHF]A typed as scan codes, its text read back with ALT mode switched on: the same
+// words are six characters now, and diff says so.
+TEST_F(CliFiles, DiffShowsKeysTheSameWordsNowMeanOtherwise) {
+    image::ConfigImage scanCodes = image::FactoryImage();
+    scanCodes[6] = 0x12;
+    scanCodes[7] = 0x1C;
+    image::ComputeChecksum(scanCodes);
+    const fs::path before = Image("a.bin", scanCodes);
+    const fs::path text = dir_ / "a.txt";
+    ASSERT_EQ(Cli({"export", before, text}).exit, kExitOk);
+    std::string words = ReadBytes(text);
+    const std::size_t at = words.find("ALT Mode: Off");
+    ASSERT_NE(at, std::string::npos);
+    File("a.txt", words.replace(at, 13, "ALT Mode: On"));
+    const fs::path after = dir_ / "b.bin";
+    ASSERT_EQ(Cli({"import", text, after}).exit, kExitOk);
+
+    const CliRun diff = Cli({"diff", before, after});
+    EXPECT_EQ(diff.exit, kExitFailed);
+    EXPECT_NE(diff.out.find("ALT Mode: Off -> On\nTK1 Prefix (byte 6): 0x12 -> 0x5B\n"
+                            "TK1 Prefix (byte 7): 0x1C -> 0x53\n"),
+              std::string::npos)
+        << diff.out;
+    const CliRun json = Cli({"diff", "--json", before, after});
+    EXPECT_NE(
+        json.out.find("{\"caption\": \"TK1 Prefix (byte 11)\", \"a\": \"0x00\", \"b\": \"0x41\"}"),
+        std::string::npos)
+        << json.out;
+
+    const fs::path again = dir_ / "b.txt";
+    ASSERT_EQ(Cli({"export", after, again}).exit, kExitOk);
+    ASSERT_EQ(Cli({"import", again, dir_ / "c.bin"}).exit, kExitOk);
+    EXPECT_EQ(ReadBytes(dir_ / "c.bin"), ReadBytes(after));
+}
+
 TEST_F(CliFiles, UnreadablePathsExitWithTwo) {
     const fs::path missing = dir_ / "missing";
     const CliRun noText = Cli({"import", missing, dir_ / "b.bin"});

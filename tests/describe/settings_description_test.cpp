@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "image/default_image.hpp"
 #include "image/layout.hpp"
@@ -238,6 +239,29 @@ TEST(DiffSettings, ListsBitsTheWordsLeaveOpen) {
     EXPECT_EQ(changes[0].label, "TK1 Prefix (byte 10)");
     EXPECT_EQ(changes[0].before, "0x00");
     EXPECT_EQ(changes[0].after, "0x1C");
+}
+
+// The same words mean other keys in the other key-entry mode: the bytes show what changed.
+TEST(DiffSettings, ListsBytesThatDifferUnderTheSameWords) {
+    ConfigImage before = image::FactoryImage();
+    Bytes(before, 6, {0x12, 0x1C});  // [SHF]A as scan codes
+    ConfigImage after = before;
+    after[4] |= 0x40;
+    Bytes(after, 6, {'[', 'S', 'H', 'F', ']', 'A'});
+    const auto changes = DiffSettings(before, after);
+    std::vector<std::string> lines;
+    for (const SettingChange& change : changes) {
+        lines.push_back(change.label + ": " + change.before + " -> " + change.after);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "ALT Mode: Off -> On",
+                         "TK1 Prefix (byte 6): 0x12 -> 0x5B",
+                         "TK1 Prefix (byte 7): 0x1C -> 0x53",
+                         "TK1 Prefix (byte 8): 0x00 -> 0x48",
+                         "TK1 Prefix (byte 9): 0x00 -> 0x46",
+                         "TK1 Prefix (byte 10): 0x00 -> 0x5D",
+                         "TK1 Prefix (byte 11): 0x00 -> 0x41",
+                     }));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "describe/settings_description.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
+#include "image/layout.hpp"
 #include "image/settings_file.hpp"
 #include "kept_settings_files.hpp"
 
@@ -155,6 +156,59 @@ TEST(ReadSettingsText, TakesLinesInAnyOrderAndSkipsChecksumAndItsError) {
     EXPECT_EQ(read.image, Sound(image));
 }
 
+// A key label names its key, even where the same characters could spell other keys one by one.
+TEST(ReadSettingsText, KeyLabelsNameTheirKeys) {
+    struct Case {
+        std::string words;
+        std::vector<std::uint8_t> keys;
+    };
+    for (const Case& each : std::vector<Case>{
+             {"[SHF]A[F1]", {0x12, 0x1C, 0x05}},
+             {"[ENT][ESC][BS]", {0x5A, 0x76, 0x66}},
+             {"[F11][F7]", {0x78, 0x83}},
+             {"[A][1][;]", {0x9C, 0x96, 0xCC}},
+             {"[Cap]", {0x58}},
+             {"[", {0x54}},
+             {"[]", {0x54, 0x5B}},
+             {"[[F1]", {0x54, 0x05}},
+         }) {
+        SCOPED_TRACE(each.words);
+        const SettingsFromText read =
+            ReadSettingsText(Edited("TK1 Prefix: Off", "TK1 Prefix: " + each.words));
+        ASSERT_FALSE(read.error) << read.error->reason;
+        std::vector<std::uint8_t> keys(image::kSequenceLength, 0);
+        std::ranges::copy(each.keys, keys.begin());
+        EXPECT_EQ(std::vector<std::uint8_t>(read.image.begin() + 6, read.image.begin() + 12), keys);
+    }
+}
+
+// Keys whose words alone read as other keys, or as none, come back through their byte lines.
+TEST(ReadSettingsText, LiteralBracketKeysReadBackThroughTheirByteLines) {
+    for (const std::vector<std::uint8_t>& keys : std::vector<std::vector<std::uint8_t>>{
+             {0x54, 0x21, 0x2C, 0x4B, 0x5B, 0x21},  // [CTL]C
+             {0x54, 0x2B, 0x16},                    // [F1
+             {0x54, 0x2B, 0x16, 0x5B},              // [F1]
+             {0x54, 0x1C, 0x5B},                    // [A]
+             {0x54, 0x1C},                          // [A
+             {0x0E, 0x1C},                          // on, but ended before its first key
+         }) {
+        for (bool altMode : {false, true}) {
+            SCOPED_TRACE(testing::PrintToString(keys) + (altMode ? " in ALT mode" : ""));
+            ConfigImage image = image::FactoryImage();
+            image[4] = static_cast<std::uint8_t>(altMode ? image[4] | 0x40 : image[4] & ~0x40);
+            std::ranges::copy(keys, image.begin() + 6);
+            ExpectReadsBack(image);
+        }
+    }
+}
+
+TEST(ReadSettingsText, SkipsAByteOrderMarkAtTheStart) {
+    const ConfigImage image = image::FactoryImage();
+    const SettingsFromText read = ReadSettingsText("\xEF\xBB\xBF" + Text(image));
+    ASSERT_FALSE(read.error) << read.error->reason;
+    EXPECT_EQ(read.image, Sound(image));
+}
+
 struct BadText {
     const char* name;
     std::string text;
@@ -198,6 +252,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"Buzzer\" given twice (first on line 14)"},
         BadText{"NotASetting", Edited("Buzzer: On", "Buzzer On"), 14,
                 "not a \"setting: value\" line"},
+        BadText{"UnknownKeyLabel", Edited("TK1 Prefix: Off", "TK1 Prefix: [CTL]C"), 15,
+                "unknown key label \"[CTL]\" for \"TK1 Prefix\""},
+        BadText{"MisspelledKeyLabel", Edited("TK1 Prefix: Off", "TK1 Prefix: [SFH]A"), 15,
+                "unknown key label \"[SFH]\" for \"TK1 Prefix\""},
+        BadText{"UnclosedKeyLabel", Edited("Postamble: Off", "Postamble: A[F1"), 22,
+                "unknown key label \"[F1\" for \"Postamble\""},
+        BadText{"NoKeys", Edited("TK1 Prefix: Off", "TK1 Prefix: "), 15,
+                "no keys (write Off for none) for \"TK1 Prefix\""},
+        BadText{"NoKeysNorSpace", Edited("TK1 Prefix: Off", "TK1 Prefix:"), 15,
+                "no keys (write Off for none) for \"TK1 Prefix\""},
+        BadText{"WordsTheByteLinesContradict",
+                Edited("TK1 Prefix: Off", "TK1 Prefix: A\nTK1 Prefix (byte 6): 0x1B"), 15,
+                "\"A\" for \"TK1 Prefix\" disagrees with its byte lines, which give \"S\""},
+        BadText{"ControlCharacter", Edited("Buzzer: On", "Fo\x1B[2Jo: On"), 14,
+                "unknown setting \"Fo\\x1B[2Jo\""},
+        BadText{"NoPartOfUtf8", Edited("Buzzer: On", "Buzzer: O\xFFn"), 14,
+                "no such item \"O\\xFFn\" for \"Buzzer\""},
+        BadText{"InvisibleCharacters", Edited("Buzzer: On", "Buzzer: \xEF\xBB\xBFO\xC2\x85n"), 14,
+                "no such item \"\\xEF\\xBB\\xBFO\\xC2\\x85n\" for \"Buzzer\""},
         BadText{"Missing", Edited("Buzzer: On", ""), 0, "missing setting \"Buzzer\""},
         BadText{"Empty", "", 0, "missing setting \"Set Enable Tracks\""}),
     [](const testing::TestParamInfo<BadText>& info) { return info.param.name; });
