@@ -71,7 +71,7 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
         sys::InterruptibleInput standardInput(STDIN_FILENO,
                                               [&] { return session.signals.caught() != 0; });
         std::istream stdinStream(&standardInput);
-        ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, out, interactive);
+        ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, err, interactive);
         PhaseProgress progress(err, terminal.errIsTerminal.value_or(::isatty(STDERR_FILENO) == 1),
                                session.pump, clock);
         std::function<void(int)> nextReader;

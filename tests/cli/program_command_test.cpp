@@ -120,9 +120,7 @@ TEST_F(ProgramCommandTest, EveryReaderGetsALogRowAndABackupOfItsOwn) {
 
     EXPECT_EQ(run.exit, kExitOk) << run.err;
     EXPECT_EQ(run.out,
-              "Reader 1: connect it and press Enter, or q and Enter to stop Reader 1: verified\n"
-              "Reader 2: connect it and press Enter, or q and Enter to stop Reader 2: verified\n"
-              "Reader 3: connect it and press Enter, or q and Enter to stop Reader 3: verified\n"
+              "Reader 1: verified\nReader 2: verified\nReader 3: verified\n"
               "Programmed 3 readers: 3 verified, 0 failed\n");
     const std::vector<Row> rows = ParseCsv(ReadBytes(log));
     ASSERT_EQ(rows.size(), 4u);
@@ -174,7 +172,15 @@ TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
     } rows[] = {
         {"q at once", "q\n", kExitFailed, "Programmed 0 readers: 0 verified, 0 failed\n"},
         {"q after one", "\nq\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"Q", "\nQ\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"blanks around q", "\n q \n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"quit", "\nquit\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"EXIT", "\nEXIT\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"Quit with a tab and a blank", "\n\tQuit \n", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
         {"q after one, lines ended in CR LF as a Windows console ends them", "\r\nq\r\n", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"exit with a blank, in CR LF", "\r\nexit \r\n", kExitOk,
          "Programmed 1 reader: 1 verified, 0 failed\n"},
         {"end of input after two", "\n\n", kExitOk, "Programmed 2 readers: 2 verified, 0 failed\n"},
         {"end of input in a line", "\nno Enter", kExitOk,
@@ -186,6 +192,44 @@ TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
         EXPECT_EQ(run.exit, row.exit);
         EXPECT_THAT(run.out, EndsWith(row.summary));
     }
+}
+
+// Nothing but Enter programs a reader: whatever else was typed is asked again, saying what is
+// taken.
+TEST_F(ProgramCommandTest, AnyOtherAnswerIsAskedAgain) {
+    const char* const prompt = "Reader 1: connect it and press Enter, or q and Enter to stop ";
+    const std::string again = std::string(prompt) +
+                              "Not an answer: press Enter alone to program reader 1, or type q, "
+                              "quit or exit to stop.\n" +
+                              prompt;
+    for (const char* typed : {"x\n", " \n", "qq\n", "q!\n", "quit it\n", "yes\n"}) {
+        SCOPED_TRACE(typed);
+        const CliRun run = Program(typed + std::string("q\n"));
+
+        EXPECT_EQ(run.exit, kExitFailed);
+        EXPECT_EQ(run.out, "Programmed 0 readers: 0 verified, 0 failed\n");
+        EXPECT_EQ(run.err, again);
+    }
+    const CliRun run = Program("x\n\n");
+    EXPECT_EQ(run.exit, kExitOk);
+    EXPECT_EQ(run.out, "Reader 1: verified\nProgrammed 1 reader: 1 verified, 0 failed\n");
+}
+
+// Standard output may go to a file; the technician still sees each question and the progress.
+TEST_F(ProgramCommandTest, QuestionsAndProgressGoToStandardErrorResultsToStandardOutput) {
+    const CliRun run = Program("\n\nq\n");
+
+    EXPECT_EQ(run.exit, kExitOk);
+    EXPECT_EQ(run.out,
+              "Reader 1: verified\nReader 2: verified\n"
+              "Programmed 2 readers: 2 verified, 0 failed\n");
+    // Only the terminal's echo of Enter, missing here, ends each question's line.
+    EXPECT_EQ(run.err,
+              "Reader 1: connect it and press Enter, or q and Enter to stop "
+              "Reader 1: write\nReader 1: verify\n"
+              "Reader 2: connect it and press Enter, or q and Enter to stop "
+              "Reader 2: write\nReader 2: verify\n"
+              "Reader 3: connect it and press Enter, or q and Enter to stop ");
 }
 
 TEST_F(ProgramCommandTest, AFailedReaderFailsTheRunButNotTheNextReader) {
