@@ -295,5 +295,33 @@ TEST_F(ProgramCommandTest, ASignalEndsTheRunOnceTheReadersRowIsWritten) {
     EXPECT_EQ(ParseCsv(ReadBytes(log)).size(), 2u);
 }
 
+// Input that a Ctrl+C ends, as the interruptible input ends it: once the signal is noted.
+class CtrlCInput final : public std::streambuf {
+  public:
+    explicit CtrlCInput(SignalSender& signals) : signals_(signals) {}
+
+  protected:
+    int_type underflow() override {
+        signals_.send(SIGINT);
+        return traits_type::eof();
+    }
+
+  private:
+    SignalSender& signals_;
+};
+
+// At the prompt no transfer holds the keyboard, so the run ends without waiting for one.
+TEST_F(ProgramCommandTest, CtrlCAtThePromptEndsTheRunWithItsSummary) {
+    CtrlCInput ctrlC(signals_);
+    std::istream input(&ctrlC);
+    platform_.terminal.input = &input;
+
+    const CliRun run = Cli({"program", data_ / "edited.bin", "--simulated-reader"});
+
+    EXPECT_EQ(run.exit, 128 + SIGINT);
+    EXPECT_EQ(run.out, "Programmed 0 readers: 0 verified, 0 failed\n");
+    EXPECT_THAT(run.err, EndsWith("to stop \ntalverk-cli: stopped by signal 2; the run ended\n"));
+}
+
 }  // namespace
 }  // namespace talverk::cli
