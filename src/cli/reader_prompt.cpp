@@ -38,6 +38,9 @@ bool ReaderPrompt::next(int sequence) {
         return true;
     }
     for (;;) {
+        if (discardTypedAhead_) {
+            discardTypedAhead_();
+        }
         person_ << "Reader " << sequence << ": connect it and press Enter, or q and Enter to stop "
                 << std::flush;
         std::string answer;

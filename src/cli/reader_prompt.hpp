@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <utility>
 
 namespace talverk::cli {
 
@@ -9,8 +11,13 @@ namespace talverk::cli {
 // standard output holds only the results.
 class ReaderPrompt {
   public:
-    ReaderPrompt(std::istream& in, std::ostream& person, bool interactive)
-        : in_(in), person_(person), interactive_(interactive) {}
+    // `discardTypedAhead`, when given, runs before every question.
+    ReaderPrompt(std::istream& in, std::ostream& person, bool interactive,
+                 std::function<void()> discardTypedAhead = {})
+        : in_(in),
+          person_(person),
+          interactive_(interactive),
+          discardTypedAhead_(std::move(discardTypedAhead)) {}
 
     // Says that reader `sequence` is next and waits for Enter; false for q, quit or exit (in any
     // case, blanks around), the end of the input (Ctrl+D) or an input a held signal ended. Any
@@ -21,6 +28,7 @@ class ReaderPrompt {
     std::istream& in_;
     std::ostream& person_;
     bool interactive_;
+    std::function<void()> discardTypedAhead_;
 };
 
 }  // namespace talverk::cli

@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +17,7 @@
 #include <vector>
 
 #include "image/default_image.hpp"
+#include "sys/unique_fd.hpp"
 #include "transfer_commands_fixture.hpp"
 
 namespace talverk::cli {
@@ -322,6 +328,71 @@ TEST_F(ProgramCommandTest, CtrlCAtThePromptEndsTheRunWithItsSummary) {
     EXPECT_EQ(run.out, "Programmed 0 readers: 0 verified, 0 failed\n");
     EXPECT_THAT(run.err, EndsWith("to stop \ntalverk-cli: stopped by signal 2; the run ended\n"));
 }
+
+#ifndef _WIN32  // A pseudo-terminal stands for the technician's.
+// Standard output and error as a technician at a terminal reads them: each question, once shown,
+// is answered with the next of `answers` typed on the terminal; after the last, the terminal
+// closes.
+class Technician final : public std::stringbuf {
+  public:
+    Technician(sys::UniqueFd terminal, std::vector<std::string> answers)
+        : terminal_(std::move(terminal)), answers_(std::move(answers)) {}
+
+    void Type(const std::string& keys) const {
+        ASSERT_EQ(::write(terminal_.get(), keys.data(), keys.size()),
+                  static_cast<ssize_t>(keys.size()));
+    }
+
+  protected:
+    int sync() override {
+        static constexpr std::string_view kAsked = "and Enter to stop ";
+        const std::string shown = str();
+        for (std::size_t at = shown.find(kAsked, seen_); at != std::string::npos;
+             at = shown.find(kAsked, seen_)) {
+            seen_ = at + kAsked.size();
+            if (answered_ == answers_.size()) {
+                terminal_.reset();
+                break;
+            }
+            Type(answers_[answered_++]);
+        }
+        return 0;
+    }
+
+  private:
+    sys::UniqueFd terminal_;
+    std::vector<std::string> answers_;
+    std::size_t answered_ = 0;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(ProgramCommandTest, KeysPressedDuringATransferAnswerNoQuestion) {
+    sys::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_TRUE(master.valid());
+    ASSERT_EQ(::grantpt(master.get()), 0);
+    ASSERT_EQ(::unlockpt(master.get()), 0);
+    const sys::UniqueFd terminal(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY));
+    ASSERT_TRUE(terminal.valid());
+    platform_.terminal.input = nullptr;
+    platform_.terminal.inputFd = terminal.get();
+    platform_.terminal.inputIsTerminal.reset();
+    Technician technician(std::move(master), {"\n", "q\n"});
+    // An Enter pressed while reader 1 is written.
+    pump_.postAt(1000ms, [&] { technician.Type("\n"); });
+    std::ostream shown(&technician);
+    const fs::path log = dir_ / "log.csv";
+
+    const int exit =
+        RunCli(CommandLine({"program", data_ / "edited.bin", "--simulated-reader", "--log", log}),
+               shown, shown, platform_);
+
+    EXPECT_EQ(exit, kExitOk);
+    EXPECT_THAT(technician.str(), EndsWith("Reader 1: verified\n"
+                                           "Reader 2: connect it and press Enter, or q and Enter "
+                                           "to stop Programmed 1 reader: 1 verified, 0 failed\n"));
+    EXPECT_EQ(ParseCsv(ReadBytes(log)).size(), 2u) << "the header and reader 1";
+}
+#endif
 
 }  // namespace
 }  // namespace talverk::cli
