@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 #endif
@@ -377,8 +378,13 @@ TEST_F(ProgramCommandTest, KeysPressedDuringATransferAnswerNoQuestion) {
     platform_.terminal.inputFd = terminal.get();
     platform_.terminal.inputIsTerminal.reset();
     Technician technician(std::move(master), {"\n", "q\n"});
-    // An Enter pressed while reader 1 is written.
-    pump_.postAt(1000ms, [&] { technician.Type("\n"); });
+    // An Enter pressed while reader 1 is written, there on the terminal's line once the kernel has
+    // handed it on.
+    pump_.postAt(1000ms, [&] {
+        technician.Type("\n");
+        pollfd typed{.fd = terminal.get(), .events = POLLIN, .revents = 0};
+        ASSERT_EQ(::poll(&typed, 1, -1), 1);
+    });
     std::ostream shown(&technician);
     const fs::path log = dir_ / "log.csv";
 
