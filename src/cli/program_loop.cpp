@@ -165,12 +165,13 @@ int Loop::run() {
         }
         const ReaderResult result = program(sequence);
         (result.result == "verified" ? verified_ : failed_) += 1;
+        // The row first: a result line into a pipe whose reader has gone ends the program there.
+        logged = log(sequence, result);
         parts_.out << "Reader " << sequence << ": " << result.result;
         if (!result.failure.empty()) {
             parts_.out << " (" << result.failure << ')';
         }
         parts_.out << std::endl;
-        logged = log(sequence, result);
         signal = result.signal;
     }
     // Else it came at the prompt, or between the reader's transfers and its log row.

@@ -239,6 +239,42 @@ TEST_F(ProgramCommandTest, QuestionsAndProgressGoToStandardErrorResultsToStandar
               "Reader 3: connect it and press Enter, or q and Enter to stop ");
 }
 
+// Standard output into a pipe: notes how many rows the log held when the second line began, where
+// a pipe whose reader took only the first line would end the program (SIGPIPE).
+class PipeAfterOneLine final : public std::streambuf {
+  public:
+    explicit PipeAfterOneLine(fs::path log) : log_(std::move(log)) {}
+
+    std::size_t rowsThen = 0;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (lines_ == 1 && rowsThen == 0) {
+            rowsThen = ParseCsv(ReadBytes(log_)).size();
+        }
+        lines_ += c == '\n' ? 1 : 0;
+        return c;
+    }
+
+  private:
+    fs::path log_;
+    int lines_ = 0;
+};
+
+TEST_F(ProgramCommandTest, EachReadersRowIsLoggedBeforeItsResultLine) {
+    const fs::path log = dir_ / "log.csv";
+    input_.str("\n\n");
+    PipeAfterOneLine pipe(log);
+    std::ostream out(&pipe);
+    std::ostringstream err;
+
+    EXPECT_EQ(
+        RunCli(CommandLine({"program", data_ / "edited.bin", "--simulated-reader", "--log", log}),
+               out, err, platform_),
+        kExitOk);
+    EXPECT_EQ(pipe.rowsThen, 3u) << "the header, reader 1 and reader 2";
+}
+
 TEST_F(ProgramCommandTest, AFailedReaderFailsTheRunButNotTheNextReader) {
     // The second reader does not acknowledge the write.
     platform_.simulatedFaults = {
