@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "support/pipe_ends.hpp"
 #include "sys/unique_fd.hpp"
 
 namespace talverk::sys {
@@ -27,19 +28,13 @@ TEST(TerminalTest, NeitherTheNullDeviceNorAPipeIsATerminal) {
     const UniqueFd null(::open(kNullDevice, O_RDONLY));
     ASSERT_TRUE(null.valid());
     EXPECT_FALSE(IsTerminal(null.get()));
-    int ends[2];
-#ifdef _WIN32
-    ASSERT_EQ(::_pipe(ends, 4096, _O_BINARY), 0);
-#else
-    ASSERT_EQ(::pipe(ends), 0);
-#endif
-    const UniqueFd readEnd(ends[0]);
-    const UniqueFd writeEnd(ends[1]);
-    EXPECT_FALSE(IsTerminal(readEnd.get()));
-    DiscardTypedAhead(readEnd.get());
-    ASSERT_EQ(::write(writeEnd.get(), "\n", 1), 1);
+    const testing_support::PipeEnds pipe = testing_support::OpenPipe();
+    ASSERT_TRUE(pipe.readEnd.valid());
+    EXPECT_FALSE(IsTerminal(pipe.readEnd.get()));
+    DiscardTypedAhead(pipe.readEnd.get());
+    ASSERT_EQ(::write(pipe.writeEnd.get(), "\n", 1), 1);
     char line = 0;
-    EXPECT_EQ(::read(readEnd.get(), &line, 1), 1) << "what a script sends is kept";
+    EXPECT_EQ(::read(pipe.readEnd.get(), &line, 1), 1) << "what a script sends is kept";
 }
 
 #ifndef _WIN32  // A pseudo-terminal stands for the technician's.
