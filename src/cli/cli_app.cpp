@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/checked_output.hpp"
 #include "cli/file_commands.hpp"
 #include "cli/program_command.hpp"
 #include "cli/text_commands.hpp"
@@ -67,8 +68,10 @@ std::string UsageError(const CLI::App* app, const CLI::Error& error) {
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, std::ostream& err,
            const TransferPlatform& platform) {
+    CheckedOutput output(standardOutput);
+    std::ostream& out = output.stream();
     CLI::App app{
         "Companion of talverk-setup for Talverk card readers and their settings files (*.BIN)",
         "talverk-cli"};
@@ -201,9 +204,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
+        result = app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
     }
-    return result;
+    return output.finish(result, err);
 }
 
 }  // namespace talverk::cli

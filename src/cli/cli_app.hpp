@@ -15,7 +15,7 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Runs talverk-cli with `args` (the program name first), writing to `out` and `err`. A command
-// stopped by a held signal exits 128 + the signal's number.
+// stopped by a held signal exits 128 + the signal's number; one whose output failed, 1.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const TransferPlatform& platform = {});
 

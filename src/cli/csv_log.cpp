@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "sys/descriptor_calls.hpp"
 #include "sys/fd_io.hpp"
 #include "sys/regular_file.hpp"
 
@@ -42,14 +43,28 @@ std::optional<CsvLog> CsvLog::Open(const std::filesystem::path& path,
         return std::nullopt;
     }
     CsvLog log(std::move(file.fd));
-    if (file.size == 0 && !log.append(header, error)) {
+    if (!(file.size == 0 ? log.append(header, error) : log.endLastLine(file.size, error))) {
         return std::nullopt;
     }
     return log;
 }
 
+bool CsvLog::endLastLine(std::uintmax_t size, std::string& error) {
+    // Else the first new record would go into that line.
+    char last = '\n';
+    if (sys::ReadAt(fd_.get(), &last, 1, size - 1) < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return last == '\n' || write(last == '\r' ? "\n" : "\r\n", error);
+}
+
 bool CsvLog::append(std::span<const std::string> fields, std::string& error) {
-    if (!sys::WriteFully(fd_.get(), CsvRecord(fields))) {
+    return write(CsvRecord(fields), error);
+}
+
+bool CsvLog::write(std::string_view bytes, std::string& error) {
+    if (!sys::WriteFully(fd_.get(), bytes)) {
         error = std::strerror(errno);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -18,8 +19,8 @@ std::string CsvRecord(std::span<const std::string> fields);
 // and cuts none in half.
 class CsvLog {
   public:
-    // Opens `path` for appending, made when missing; a new or empty file gets `header` first.
-    // Empty with the reason in `error` when it cannot.
+    // Opens `path` for appending, made when missing; a new or empty file gets `header` first, and
+    // a last line without its end gets one. Empty with the reason in `error` when it cannot.
     static std::optional<CsvLog> Open(const std::filesystem::path& path,
                                       std::span<const std::string> header, std::string& error);
 
@@ -28,6 +29,10 @@ class CsvLog {
 
   private:
     explicit CsvLog(sys::UniqueFd fd) : fd_(std::move(fd)) {}
+
+    // Ends the last line of a log of `size` bytes, if it has no line end yet.
+    bool endLastLine(std::uintmax_t size, std::string& error);
+    bool write(std::string_view bytes, std::string& error);
 
     sys::UniqueFd fd_;
 };

@@ -13,6 +13,7 @@
 #include "cli/reader_prompt.hpp"
 #include "cli/reader_session.hpp"
 #include "sys/interruptible_input.hpp"
+#include "sys/terminal.hpp"
 
 namespace talverk::cli {
 namespace {
@@ -27,7 +28,7 @@ std::chrono::milliseconds SteadyNow() {
 int ProgramReaders(const TransferOptions& options, const ProgramOptions& program,
                    const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
     const ProgramTerminal& terminal = platform.terminal;
-    const bool interactive = terminal.inputIsTerminal.value_or(::isatty(STDIN_FILENO) == 1);
+    const bool interactive = terminal.inputIsTerminal.value_or(sys::IsTerminal(terminal.inputFd));
     if (!interactive && !program.count) {
         err << "talverk-cli: program: standard input is not a terminal, so nobody can say when "
                "the next reader is connected; give --count N\n";
@@ -61,11 +62,16 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
     return WithReader(options, platform, err, [&](Session& session) {
         // The progress line stands for the panels.
         session.panels.silence();
-        sys::InterruptibleInput standardInput(STDIN_FILENO,
+        sys::InterruptibleInput standardInput(terminal.inputFd,
                                               [&] { return session.signals.caught() != 0; });
         std::istream stdinStream(&standardInput);
-        ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, out, interactive);
-        PhaseProgress progress(err, terminal.errIsTerminal.value_or(::isatty(STDERR_FILENO) == 1),
+        std::function<void()> discardTypedAhead;
+        if (terminal.input == nullptr) {
+            discardTypedAhead = [&] { sys::DiscardTypedAhead(terminal.inputFd); };
+        }
+        ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, err, interactive,
+                            discardTypedAhead);
+        PhaseProgress progress(err, terminal.errIsTerminal.value_or(sys::IsTerminal(STDERR_FILENO)),
                                session.pump, clock);
         std::function<void(int)> nextReader;
         if (terminal.nextSimulatedReader && session.simulatedReader != nullptr) {

@@ -165,20 +165,24 @@ int Loop::run() {
         }
         const ReaderResult result = program(sequence);
         (result.result == "verified" ? verified_ : failed_) += 1;
+        // The row first: a result line into a pipe whose reader has gone ends the program there.
+        logged = log(sequence, result);
         parts_.out << "Reader " << sequence << ": " << result.result;
         if (!result.failure.empty()) {
             parts_.out << " (" << result.failure << ')';
         }
         parts_.out << std::endl;
-        logged = log(sequence, result);
         signal = result.signal;
     }
+    // Else it came at the prompt, or between the reader's transfers and its log row.
+    const SignalCame came =
+        signal != 0 ? SignalCame::kDuringTransfer : SignalCame::kWithoutTransfer;
     signal = signal != 0 ? signal : parts_.session.signals.caught();
     const int programmed = verified_ + failed_;
     parts_.out << "Programmed " << programmed << (programmed == 1 ? " reader" : " readers") << ": "
                << verified_ << " verified, " << failed_ << " failed" << std::endl;
     if (signal != 0) {
-        return SignalExit(signal, "the run ended", parts_.err);
+        return SignalExit(signal, "the run ended", parts_.err, came);
     }
     return logged && programmed > 0 && failed_ == 0 ? kExitOk : kExitFailed;
 }

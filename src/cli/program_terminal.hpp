@@ -13,7 +13,10 @@ namespace talverk::cli {
 struct ProgramTerminal {
     // Standard input when null.
     std::istream* input = nullptr;
-    // Whether a person types the input and reads standard error; isatty's answers when empty.
+    // Standard input's descriptor, read when `input` is null; a test may give a terminal of its
+    // own.
+    int inputFd = 0;
+    // Whether a person types the input and reads standard error; the system's answers when empty.
     std::optional<bool> inputIsTerminal{};
     std::optional<bool> errIsTerminal{};
     // The time transfers are measured with; the steady clock when empty.

@@ -128,8 +128,9 @@ std::string Quoted(const fs::path& path) {
     return text.str();
 }
 
-int SignalExit(int signal, std::string_view outcome, std::ostream& err) {
-    err << "talverk-cli: stopped by signal " << signal << " once the keyboard was handed back; "
+int SignalExit(int signal, std::string_view outcome, std::ostream& err, SignalCame came) {
+    err << "talverk-cli: stopped by signal " << signal
+        << (came == SignalCame::kDuringTransfer ? " once the keyboard was handed back" : "") << "; "
         << outcome << '\n';
     return 128 + signal;
 }

@@ -55,8 +55,12 @@ std::string Quoted(const std::filesystem::path& path);
 inline constexpr std::string_view kWrittenNotVerified = "the reader was written but not verified";
 inline constexpr std::string_view kNotWritten = "the reader was not written";
 
+// Whether a transfer held the keyboard when the signal came, so that it waited for the keyboard.
+enum class SignalCame { kDuringTransfer, kWithoutTransfer };
+
 // `outcome` says what became of the file or the reader.
-int SignalExit(int signal, std::string_view outcome, std::ostream& err);
+int SignalExit(int signal, std::string_view outcome, std::ostream& err,
+               SignalCame came = SignalCame::kDuringTransfer);
 
 // Why a read brought no settings to keep, or empty when it brought a complete image whose
 // checksum holds. The Status lines before it tell the details.

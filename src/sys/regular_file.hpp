@@ -20,7 +20,8 @@ struct OpenedFile {
 // Read only, from its start.
 OpenedFile OpenToRead(const std::filesystem::path& path);
 
-// Write only, every write landing at its end; made with the usual permissions when missing.
+// Every write landing at its end, and readable, so that its end can be looked at first; made with
+// the usual permissions when missing.
 OpenedFile OpenToAppend(const std::filesystem::path& path);
 
 }  // namespace talverk::sys

@@ -49,6 +49,32 @@ TEST_F(CsvLogTest, HeaderOnceAndEveryRowAtOnce) {
     EXPECT_EQ(Text(path), "a,b\r\n1,2\r\n1,2\r\n");
 }
 
+// A log cut short, or edited by hand, has its last line ended before the next record goes in.
+TEST_F(CsvLogTest, ALastLineWithoutItsEndIsEndedFirst) {
+    const struct {
+        const char* name;
+        const char* before;
+        const char* after;
+    } rows[] = {
+        {"a row without its end", "a,b\r\n1,2", "a,b\r\n1,2\r\n3,4\r\n"},
+        {"cut between CR and LF", "a,b\r\n1,2\r", "a,b\r\n1,2\r\n3,4\r\n"},
+        {"the header alone, without its end", "a,b", "a,b\r\n3,4\r\n"},
+        {"lines ended in LF alone", "a,b\n1,2\n", "a,b\n1,2\n3,4\r\n"},
+        {"a whole record", "a,b\r\n", "a,b\r\n3,4\r\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path path = dir_ / "log.csv";
+        std::ofstream(path, std::ios::binary) << row.before;
+        std::string error;
+        std::optional<CsvLog> log = CsvLog::Open(path, header_, error);
+        ASSERT_TRUE(log) << error;
+        ASSERT_TRUE(log->append(std::vector<std::string>{"3", "4"}, error)) << error;
+        log.reset();
+        EXPECT_EQ(Text(path), row.after);
+    }
+}
+
 TEST_F(CsvLogTest, RefusesWhatIsNoRegularFile) {
     std::string error;
     EXPECT_FALSE(CsvLog::Open(dir_, header_, error));

@@ -1,6 +1,5 @@
 #include "sys/interruptible_input.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #ifdef _WIN32
@@ -10,9 +9,11 @@
 #include <csignal>
 #include <istream>
 #include <string>
+#include <utility>
 
 #include "cli/held_signals.hpp"
 #include "signal_sender.hpp"
+#include "support/pipe_ends.hpp"
 #include "sys/unique_fd.hpp"
 
 namespace talverk::cli {
@@ -21,14 +22,10 @@ namespace {
 class InterruptibleInputTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        int ends[2];
-#ifdef _WIN32
-        ASSERT_EQ(::_pipe(ends, 4096, _O_BINARY), 0);
-#else
-        ASSERT_EQ(::pipe(ends), 0);
-#endif
-        readEnd_ = sys::UniqueFd(ends[0]);
-        writeEnd_ = sys::UniqueFd(ends[1]);
+        testing_support::PipeEnds pipe = testing_support::OpenPipe();
+        ASSERT_TRUE(pipe.readEnd.valid());
+        readEnd_ = std::move(pipe.readEnd);
+        writeEnd_ = std::move(pipe.writeEnd);
     }
 
     sys::UniqueFd readEnd_;

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 #endif
 
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "image/default_image.hpp"
+#include "sys/unique_fd.hpp"
 #include "transfer_commands_fixture.hpp"
 
 namespace talverk::cli {
@@ -135,9 +139,7 @@ TEST_F(ProgramCommandTest, EveryReaderGetsALogRowAndABackupOfItsOwn) {
 
     EXPECT_EQ(run.exit, kExitOk) << run.err;
     EXPECT_EQ(run.out,
-              "Reader 1: connect it and press Enter, or q and Enter to stop Reader 1: verified\n"
-              "Reader 2: connect it and press Enter, or q and Enter to stop Reader 2: verified\n"
-              "Reader 3: connect it and press Enter, or q and Enter to stop Reader 3: verified\n"
+              "Reader 1: verified\nReader 2: verified\nReader 3: verified\n"
               "Programmed 3 readers: 3 verified, 0 failed\n");
     const std::vector<Row> rows = ParseCsv(ReadBytes(log));
     ASSERT_EQ(rows.size(), 4u);
@@ -189,7 +191,15 @@ TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
     } rows[] = {
         {"q at once", "q\n", kExitFailed, "Programmed 0 readers: 0 verified, 0 failed\n"},
         {"q after one", "\nq\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"Q", "\nQ\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"blanks around q", "\n q \n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"quit", "\nquit\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"EXIT", "\nEXIT\n", kExitOk, "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"Quit with a tab and a blank", "\n\tQuit \n", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
         {"q after one, lines ended in CR LF as a Windows console ends them", "\r\nq\r\n", kExitOk,
+         "Programmed 1 reader: 1 verified, 0 failed\n"},
+        {"exit with a blank, in CR LF", "\r\nexit \r\n", kExitOk,
          "Programmed 1 reader: 1 verified, 0 failed\n"},
         {"end of input after two", "\n\n", kExitOk, "Programmed 2 readers: 2 verified, 0 failed\n"},
         {"end of input in a line", "\nno Enter", kExitOk,
@@ -201,6 +211,80 @@ TEST_F(ProgramCommandTest, StopsOnQAndAtTheEndOfInput) {
         EXPECT_EQ(run.exit, row.exit);
         EXPECT_THAT(run.out, EndsWith(row.summary));
     }
+}
+
+// Nothing but Enter programs a reader: whatever else was typed is asked again, saying what is
+// taken.
+TEST_F(ProgramCommandTest, AnyOtherAnswerIsAskedAgain) {
+    const char* const prompt = "Reader 1: connect it and press Enter, or q and Enter to stop ";
+    const std::string again = std::string(prompt) +
+                              "Not an answer: press Enter alone to program reader 1, or type q, "
+                              "quit or exit to stop.\n" +
+                              prompt;
+    for (const char* typed : {"x\n", " \n", "qq\n", "q!\n", "quit it\n", "yes\n"}) {
+        SCOPED_TRACE(typed);
+        const CliRun run = Program(typed + std::string("q\n"));
+
+        EXPECT_EQ(run.exit, kExitFailed);
+        EXPECT_EQ(run.out, "Programmed 0 readers: 0 verified, 0 failed\n");
+        EXPECT_EQ(run.err, again);
+    }
+    const CliRun run = Program("x\n\n");
+    EXPECT_EQ(run.exit, kExitOk);
+    EXPECT_EQ(run.out, "Reader 1: verified\nProgrammed 1 reader: 1 verified, 0 failed\n");
+}
+
+// Standard output may go to a file; the technician still sees each question and the progress.
+TEST_F(ProgramCommandTest, QuestionsAndProgressGoToStandardErrorResultsToStandardOutput) {
+    const CliRun run = Program("\n\nq\n");
+
+    EXPECT_EQ(run.exit, kExitOk);
+    EXPECT_EQ(run.out,
+              "Reader 1: verified\nReader 2: verified\n"
+              "Programmed 2 readers: 2 verified, 0 failed\n");
+    // Only the terminal's echo of Enter, missing here, ends each question's line.
+    EXPECT_EQ(run.err,
+              "Reader 1: connect it and press Enter, or q and Enter to stop "
+              "Reader 1: write\nReader 1: verify\n"
+              "Reader 2: connect it and press Enter, or q and Enter to stop "
+              "Reader 2: write\nReader 2: verify\n"
+              "Reader 3: connect it and press Enter, or q and Enter to stop ");
+}
+
+// Standard output into a pipe: notes how many rows the log held when the second line began, where
+// a pipe whose reader took only the first line would end the program (SIGPIPE).
+class PipeAfterOneLine final : public std::streambuf {
+  public:
+    explicit PipeAfterOneLine(fs::path log) : log_(std::move(log)) {}
+
+    std::size_t rowsThen = 0;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (lines_ == 1 && rowsThen == 0) {
+            rowsThen = ParseCsv(ReadBytes(log_)).size();
+        }
+        lines_ += c == '\n' ? 1 : 0;
+        return c;
+    }
+
+  private:
+    fs::path log_;
+    int lines_ = 0;
+};
+
+TEST_F(ProgramCommandTest, EachReadersRowIsLoggedBeforeItsResultLine) {
+    const fs::path log = dir_ / "log.csv";
+    input_.str("\n\n");
+    PipeAfterOneLine pipe(log);
+    std::ostream out(&pipe);
+    std::ostringstream err;
+
+    EXPECT_EQ(
+        RunCli(CommandLine({"program", data_ / "edited.bin", "--simulated-reader", "--log", log}),
+               out, err, platform_),
+        kExitOk);
+    EXPECT_EQ(pipe.rowsThen, 3u) << "the header, reader 1 and reader 2";
 }
 
 TEST_F(ProgramCommandTest, AFailedReaderFailsTheRunButNotTheNextReader) {
@@ -265,6 +349,104 @@ TEST_F(ProgramCommandTest, ASignalEndsTheRunOnceTheReadersRowIsWritten) {
                                   "back; the run ended\n"));
     EXPECT_EQ(ParseCsv(ReadBytes(log)).size(), 2u);
 }
+
+// Input that a Ctrl+C ends, as the interruptible input ends it: once the signal is noted.
+class CtrlCInput final : public std::streambuf {
+  public:
+    explicit CtrlCInput(SignalSender& signals) : signals_(signals) {}
+
+  protected:
+    int_type underflow() override {
+        signals_.send(SIGINT);
+        return traits_type::eof();
+    }
+
+  private:
+    SignalSender& signals_;
+};
+
+// At the prompt no transfer holds the keyboard, so the run ends without waiting for one.
+TEST_F(ProgramCommandTest, CtrlCAtThePromptEndsTheRunWithItsSummary) {
+    CtrlCInput ctrlC(signals_);
+    std::istream input(&ctrlC);
+    platform_.terminal.input = &input;
+
+    const CliRun run = Cli({"program", data_ / "edited.bin", "--simulated-reader"});
+
+    EXPECT_EQ(run.exit, 128 + SIGINT);
+    EXPECT_EQ(run.out, "Programmed 0 readers: 0 verified, 0 failed\n");
+    EXPECT_THAT(run.err, EndsWith("to stop \ntalverk-cli: stopped by signal 2; the run ended\n"));
+}
+
+#ifndef _WIN32  // A pseudo-terminal stands for the technician's.
+// Standard output and error as a technician at a terminal reads them: each question, once shown,
+// is answered with the next of `answers` typed on the terminal; after the last, the terminal
+// closes.
+class Technician final : public std::stringbuf {
+  public:
+    Technician(sys::UniqueFd terminal, std::vector<std::string> answers)
+        : terminal_(std::move(terminal)), answers_(std::move(answers)) {}
+
+    void Type(const std::string& keys) const {
+        ASSERT_EQ(::write(terminal_.get(), keys.data(), keys.size()),
+                  static_cast<ssize_t>(keys.size()));
+    }
+
+  protected:
+    int sync() override {
+        static constexpr std::string_view kAsked = "and Enter to stop ";
+        const std::string shown = str();
+        for (std::size_t at = shown.find(kAsked, seen_); at != std::string::npos;
+             at = shown.find(kAsked, seen_)) {
+            seen_ = at + kAsked.size();
+            if (answered_ == answers_.size()) {
+                terminal_.reset();
+                break;
+            }
+            Type(answers_[answered_++]);
+        }
+        return 0;
+    }
+
+  private:
+    sys::UniqueFd terminal_;
+    std::vector<std::string> answers_;
+    std::size_t answered_ = 0;
+    std::size_t seen_ = 0;
+};
+
+TEST_F(ProgramCommandTest, KeysPressedDuringATransferAnswerNoQuestion) {
+    sys::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
+    ASSERT_TRUE(master.valid());
+    ASSERT_EQ(::grantpt(master.get()), 0);
+    ASSERT_EQ(::unlockpt(master.get()), 0);
+    const sys::UniqueFd terminal(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY));
+    ASSERT_TRUE(terminal.valid());
+    platform_.terminal.input = nullptr;
+    platform_.terminal.inputFd = terminal.get();
+    platform_.terminal.inputIsTerminal.reset();
+    Technician technician(std::move(master), {"\n", "q\n"});
+    // An Enter pressed while reader 1 is written, there on the terminal's line once the kernel has
+    // handed it on.
+    pump_.postAt(1000ms, [&] {
+        technician.Type("\n");
+        pollfd typed{.fd = terminal.get(), .events = POLLIN, .revents = 0};
+        ASSERT_EQ(::poll(&typed, 1, -1), 1);
+    });
+    std::ostream shown(&technician);
+    const fs::path log = dir_ / "log.csv";
+
+    const int exit =
+        RunCli(CommandLine({"program", data_ / "edited.bin", "--simulated-reader", "--log", log}),
+               shown, shown, platform_);
+
+    EXPECT_EQ(exit, kExitOk);
+    EXPECT_THAT(technician.str(), EndsWith("Reader 1: verified\n"
+                                           "Reader 2: connect it and press Enter, or q and Enter "
+                                           "to stop Programmed 1 reader: 1 verified, 0 failed\n"));
+    EXPECT_EQ(ParseCsv(ReadBytes(log)).size(), 2u) << "the header and reader 1";
+}
+#endif
 
 }  // namespace
 }  // namespace talverk::cli

@@ -50,7 +50,7 @@ OpenedFile OpenToRead(const std::filesystem::path& path) {
 }
 
 OpenedFile OpenToAppend(const std::filesystem::path& path) {
-    return Open(path, O_WRONLY | O_CREAT | O_APPEND);
+    return Open(path, O_RDWR | O_CREAT | O_APPEND);
 }
 
 }  // namespace talverk::sys

@@ -55,8 +55,8 @@ OpenedFile OpenToRead(const std::filesystem::path& path) {
 
 // Append-only access lets the system put every write at the end, whoever else writes.
 OpenedFile OpenToAppend(const std::filesystem::path& path) {
-    return Open(path, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, OPEN_ALWAYS,
-                _O_WRONLY | _O_APPEND);
+    return Open(path, FILE_APPEND_DATA | FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                OPEN_ALWAYS, _O_RDWR | _O_APPEND);
 }
 
 }  // namespace talverk::sys
