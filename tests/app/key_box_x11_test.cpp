@@ -200,6 +200,28 @@ class KeyBoxX11Test : public QObject {
         QCOMPARE(w.find<QLineEdit>("PrefixText(1)").text(), QString());
     }
 
+    // Alt and "Save to File"'s underlined letter press the button from a control that is no key
+    // box, and are keys in a key box.
+    void accessKeyPressesAButtonOutsideTheKeyBoxes() {
+        XWindow w;
+        QVERIFY(w.ready());
+        const fakes::FileDialogCanceller dialogs;
+        w.click("Text1");
+        w.hands.press("Alt_L");
+        w.tap("s");
+        w.hands.release("Alt_L");
+        QTRY_COMPARE(dialogs.cancelled(), 1);
+
+        w.showPage(1);
+        w.click("PreambleCheck");
+        w.hands.press("Alt_L");
+        w.tap("s");
+        w.hands.release("Alt_L");
+        QTest::qWait(kSettleMs);
+        QCOMPARE(w.find<QLineEdit>("PreambleText").text(), QStringLiteral("[Alt]S"));
+        QCOMPARE(dialogs.cancelled(), 1);
+    }
+
     void heldKeysStoreOnce() {
         XWindow w;
         QVERIFY(w.ready());
