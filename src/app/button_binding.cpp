@@ -1,6 +1,7 @@
 #include "app/button_binding.hpp"
 
 #include "app/model_text.hpp"
+#include "form/control_names.hpp"
 
 namespace talverk::app {
 
@@ -10,7 +11,7 @@ ButtonBinding::ButtonBinding(form::CommandButton& button, QWidget& parent, Press
 }
 
 void ButtonBinding::showCaption() {
-    view().setText(FromUtf8(model().caption()));
+    view().setText(FromUtf8(form::WithAccessKey(model().row(), model().caption())));
 }
 
 }  // namespace talverk::app

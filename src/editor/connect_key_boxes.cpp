@@ -10,9 +10,11 @@ namespace {
 using image::Sequence;
 using keys::HeldKey;
 
-// The box's keys and double-clicks go to `keys`, for the sequence or held key the box shows.
+// The box's keys and double-clicks go to `keys`, for the sequence or held key the box shows; the
+// keys it loses end what they began in `capture`, which keeps the state all ten boxes share.
 template <class Keys, class Target>
-void ConnectKeyEvents(form::KeyBox& box, Keys& keys, Target target) {
+void ConnectKeyEvents(form::KeyBox& box, Keys& keys, Target target,
+                      keys::SequenceCapture& capture) {
     box.onKeyPress([&keys, target](std::uint8_t keyCode, std::uint8_t modifiers) {
         keys.keyPress(target, keyCode, modifiers);
     });
@@ -20,6 +22,7 @@ void ConnectKeyEvents(form::KeyBox& box, Keys& keys, Target target) {
         keys.keyRelease(target, keyCode, modifiers);
     });
     box.onDoubleClick([&keys, target] { keys.doubleClick(target); });
+    box.onKeyboardLost([&capture] { capture.keyboardLost(); });
 }
 
 // A box that takes the focus while its check box is clear shows nothing; its buffer stays.
@@ -36,15 +39,15 @@ void BlankWhenSwitchedOff(form::KeyBox& box, Sequence sequence, StringEditing& s
 void ConnectKeyBoxes(form::MainForm& form, keys::SequenceCapture& capture,
                      keys::SingleKeyFields& singleKeys, StringEditing& stringEditing) {
     for (Sequence sequence : image::kAllSequences) {
-        ConnectKeyEvents(SequenceBox(form, sequence), capture, sequence);
+        ConnectKeyEvents(SequenceBox(form, sequence), capture, sequence, capture);
     }
     for (std::size_t track = 0; track < form::kTrackCount; ++track) {
         BlankWhenSwitchedOff(form.SuffixText[track], image::SuffixTK(track), stringEditing);
     }
     BlankWhenSwitchedOff(form.PreambleText, Sequence::kPreamble, stringEditing);
 
-    ConnectKeyEvents(form.CRCodeText, singleKeys, HeldKey::kCRCode);
-    ConnectKeyEvents(form.ExpDateSeparatorText, singleKeys, HeldKey::kSeparator);
+    ConnectKeyEvents(form.CRCodeText, singleKeys, HeldKey::kCRCode, capture);
+    ConnectKeyEvents(form.ExpDateSeparatorText, singleKeys, HeldKey::kSeparator, capture);
     form.SetKeyText.onKeyPress([&singleKeys](std::uint8_t keyCode, std::uint8_t modifiers) {
         singleKeys.setKeyPress(keyCode, modifiers);
     });

@@ -53,6 +53,46 @@ constexpr auto kNamings = std::to_array<Naming>({
     {"ManualSettingText", kNoIndex, "", "", "Manual Setting Text"},
 });
 
+// The access letter of each command button.
+struct AccessKey {
+    std::string_view button;
+    char letter;
+};
+
+constexpr auto kAccessKeys = std::to_array<AccessKey>({
+    {"OpenFileCmdBtn", 'L'},
+    {"SaveFileCmdBtn", 'S'},
+    {"ResetDefaultCmd", 'D'},
+    {"ReadEEPROMCmdBtn", 'R'},
+    {"WriteEEPROMCmdBtn", 'W'},
+    {"CloseCmdBtn", 'C'},
+    {"ClearCmdBtn", 'e'},
+});
+
+constexpr char Lower(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+constexpr const AccessKey* AccessKeyOf(std::string_view button) {
+    const auto found = std::ranges::find(kAccessKeys, button, &AccessKey::button);
+    return found == kAccessKeys.end() ? nullptr : &*found;
+}
+
+// Every button has a letter of its caption, and no two share one: Alt and a shared letter would
+// only move the focus between them.
+constexpr bool AccessKeysSound() {
+    return std::ranges::all_of(kControlCatalogue, [](const ControlRow& row) {
+        if (row.kind != ControlKind::kButton) {
+            return AccessKeyOf(row.name) == nullptr;
+        }
+        const AccessKey* key = AccessKeyOf(row.name);
+        return key != nullptr && row.caption.find(key->letter) != std::string_view::npos &&
+               std::ranges::count(kAccessKeys, Lower(key->letter),
+                                  [](const AccessKey& other) { return Lower(other.letter); }) == 1;
+    });
+}
+static_assert(AccessKeysSound());
+
 constexpr auto Lookup(std::string_view name, int index) {
     return std::ranges::find_if(kControlCatalogue, [&](const ControlRow& row) {
         return row.name == name && row.index == index;
@@ -182,6 +222,22 @@ std::string WithoutMnemonic(std::string_view caption) {
         shown += caption[i];
     }
     return shown;
+}
+
+std::string WithAccessKey(const ControlRow& button, std::string_view caption) {
+    const AccessKey* key = AccessKeyOf(button.name);
+    bool marked = false;
+    std::string text;
+    for (const char c : caption) {
+        if (c == '&') {
+            text += '&';
+        } else if (key != nullptr && !marked && c == key->letter) {
+            text += '&';
+            marked = true;
+        }
+        text += c;
+    }
+    return text;
 }
 
 }  // namespace talverk::form

@@ -22,4 +22,9 @@ const ControlRow* NamingLabel(const ControlRow& row);
 // mnemonic.
 std::string WithoutMnemonic(std::string_view caption);
 
+// A command button's caption marked for the toolkit: its ampersands doubled and its access letter
+// marked, so that Alt and the letter press it from any control but a key box, which takes Alt
+// combinations as keys. WithoutMnemonic gives the caption back.
+std::string WithAccessKey(const ControlRow& button, std::string_view caption);
+
 }  // namespace talverk::form

@@ -22,6 +22,11 @@ void KeyBox::keyRelease(std::uint8_t keyCode, std::uint8_t modifiers) {
     }
 }
 
+void KeyBox::forgetPressedKeys() {
+    pressed_.reset();
+    Run(keyboardLostHandler_);
+}
+
 void KeyBox::doubleClick() {
     if (enabled()) {
         Run(doubleClickHandler_);

@@ -23,12 +23,15 @@ class KeyBox final : public TextControl {
     void keyRelease(std::uint8_t keyCode, std::uint8_t modifiers);
     void doubleClick();
     // The keyboard went to another window while the box kept the focus.
-    void forgetPressedKeys() { pressed_.reset(); }
+    void forgetPressedKeys();
 
     void onKeyPress(KeyHandler handler) { keyPressHandler_ = std::move(handler); }
     void onKeyRelease(KeyHandler handler) { keyReleaseHandler_ = std::move(handler); }
     void onDoubleClick(Handler handler) { doubleClickHandler_ = std::move(handler); }
     void onFocusGained(Handler handler) { focusHandler_ = std::move(handler); }
+    // The keys still down in the box will come up elsewhere: on losing the focus, and on
+    // forgetPressedKeys.
+    void onKeyboardLost(Handler handler) { keyboardLostHandler_ = std::move(handler); }
 
   private:
     void focusGained() override { Run(focusHandler_); }
@@ -38,6 +41,7 @@ class KeyBox final : public TextControl {
     KeyHandler keyReleaseHandler_;
     Handler doubleClickHandler_;
     Handler focusHandler_;
+    Handler keyboardLostHandler_;
     std::bitset<256> pressed_;
 };
 

@@ -1,10 +1,20 @@
 #include "keys/alt_digit_entry.hpp"
 
+#include "keys/key_codes.hpp"
 #include "keys/scan_code_table.hpp"
 
 namespace talverk::keys {
 
+void AltDigitEntry::keyPress(std::uint8_t keyCode) {
+    if (keyCode == kAltKey) {
+        altDownInBox_ = true;
+    }
+}
+
 void AltDigitEntry::collect(std::uint8_t keyCode) {
+    if (!altDownInBox_) {
+        return;
+    }
     digits_[count_] = KeypadDigitChar(keyCode);
     if (count_ < kMaxDigits) {
         ++count_;
@@ -32,6 +42,11 @@ std::uint8_t AltDigitEntry::AltDigitsToByte() {
 void AltDigitEntry::ClearAltDigits() {
     digits_ = {};
     count_ = 0;
+}
+
+void AltDigitEntry::cut() {
+    ClearAltDigits();
+    altDownInBox_ = false;
 }
 
 }  // namespace talverk::keys

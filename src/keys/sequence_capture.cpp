@@ -13,7 +13,9 @@ SequenceCapture::SequenceCapture(KeySequences& sequences) : sequences_(sequences
 
 void SequenceCapture::keyPress(Sequence sequence, std::uint8_t keyCode, std::uint8_t modifiers) {
     // ALT mode stores nothing on a press; the code is complete only when Alt goes up.
-    if (!sequences_.AltMode()) {
+    if (sequences_.AltMode()) {
+        sequences_.altDigits().keyPress(keyCode);
+    } else {
         scanCodePress(sequence, keyCode, modifiers);
     }
 }
@@ -29,6 +31,11 @@ void SequenceCapture::keyRelease(Sequence sequence, std::uint8_t keyCode, std::u
 void SequenceCapture::doubleClick(Sequence sequence) {
     sequences_.clear(sequence);
     sequences_.show(sequence);
+}
+
+void SequenceCapture::keyboardLost() {
+    keyHeld_ = false;
+    sequences_.altDigits().cut();
 }
 
 void SequenceCapture::scanCodePress(Sequence sequence, std::uint8_t keyCode,

@@ -21,6 +21,9 @@ class SequenceCapture {
     void keyRelease(image::Sequence sequence, std::uint8_t keyCode, std::uint8_t modifiers);
     // Empties the box; the next key starts a new run.
     void doubleClick(image::Sequence sequence);
+    // A key box, any of the ten that capture, lost the keyboard: the keys down there come up
+    // elsewhere, so none of them counts as held, and an ALT entry begun there stores nothing.
+    void keyboardLost();
 
   private:
     void scanCodePress(image::Sequence sequence, std::uint8_t keyCode, std::uint8_t modifiers);

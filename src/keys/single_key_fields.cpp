@@ -21,7 +21,11 @@ SingleKeyFields::SingleKeyFields(KeySequences& sequences, image::ConfigImage& im
     : sequences_(sequences), image_(image), texts_(texts) {}
 
 void SingleKeyFields::keyPress(HeldKey field, std::uint8_t keyCode, std::uint8_t modifiers) {
-    if (sequences_.AltMode() || keyCode == kCapsLockKey) {
+    if (sequences_.AltMode()) {
+        sequences_.altDigits().keyPress(keyCode);
+        return;
+    }
+    if (keyCode == kCapsLockKey) {
         return;
     }
     const std::uint8_t scanCode = KeyToScanCode(keyCode);

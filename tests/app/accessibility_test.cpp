@@ -1,11 +1,14 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QtTest>
 #include <map>
 
+#include "app/key_box_edit.hpp"
 #include "app/main_window.hpp"
 #include "app/qt_virtual_pump.hpp"
 #include "window_harness.hpp"
@@ -69,6 +72,21 @@ QWidget* ControlBeside(const QLabel& label) {
     return nearest;
 }
 
+// Alt and the letter underlined in `button`'s caption, pressed where the focus is, as long as that
+// is no key box, which would take them as keys; the button must be enabled and clicked.
+void PressByKeyboard(Harness& h, const char* button) {
+    auto& pressed = h.find<QPushButton>(button);
+    QVERIFY2(pressed.isEnabled(), button);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus != nullptr, button);
+    QVERIFY2(dynamic_cast<KeyBoxEdit*>(focus) == nullptr, qPrintable(focus->objectName()));
+    const QKeySequence keys = QKeySequence::mnemonic(pressed.text());
+    QVERIFY2(keys.count() == 1, button);
+    QSignalSpy clicked(&pressed, &QPushButton::clicked);
+    QTest::keyClick(focus, keys[0].key(), keys[0].keyboardModifiers());
+    QTRY_COMPARE(clicked.count(), 1);
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -121,6 +139,57 @@ class AccessibilityTest : public QObject {
                  QStringLiteral("Send Control Disable"));
         QCOMPARE(HeardName(h.find<QWidget>("ResetDefaultCmd")), QStringLiteral("Default Setting"));
         QCOMPARE(HeardName(h.find<QWidget>("KBSpeedCombo")), QStringLiteral("Set Transmit Speed"));
+    }
+
+    // A keyboard-only user presses every enabled command button with Alt and its underlined
+    // letter from wherever the focus is, be it no key box: before a transfer and after each, the
+    // first one started by keyboard or with the mouse.
+    void everyEnabledButtonIsPressedByKeyboardAlone_data() {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("first transfer by keyboard") << false;
+        QTest::newRow("first transfer with the mouse") << true;
+    }
+
+    void everyEnabledButtonIsPressedByKeyboardAlone() {
+        QFETCH(bool, byMouse);
+        Harness h;
+        h.find<QWidget>("BuzzerCheck").setFocus();
+        const fakes::FileDialogCanceller dialogs;
+        const auto pressNonTransfers = [&h, &dialogs] {
+            for (const char* name : {"OpenFileCmdBtn", "SaveFileCmdBtn"}) {
+                const int opened = dialogs.cancelled();
+                PressByKeyboard(h, name);
+                QCOMPARE(dialogs.cancelled(), opened + 1);
+                // What the desktop does when a dialog over the window closes.
+                h.window.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&h.window));
+            }
+            PressByKeyboard(h, "ResetDefaultCmd");
+        };
+        pressNonTransfers();
+        if (byMouse) {
+            QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
+        } else {
+            PressByKeyboard(h, "ReadEEPROMCmdBtn");
+        }
+        QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
+        pressNonTransfers();
+        PressByKeyboard(h, "WriteEEPROMCmdBtn");
+        QCOMPARE(h.panel(8), QStringLiteral("Write EEPROM OK"));
+        pressNonTransfers();
+        PressByKeyboard(h, "ReadEEPROMCmdBtn");
+        QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
+
+        // On page 2, reached with Ctrl+Tab.
+        for (int page = 1; page <= 2; ++page) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        }
+        QCOMPARE(h.find<QTabWidget>("SSTab1").currentIndex(), 2);
+        QTest::keyClicks(&h.find<QWidget>("ManualSettingText"), QStringLiteral("AB"));
+        PressByKeyboard(h, "ClearCmdBtn");
+        QCOMPARE(h.setup.form().ManualSettingText.text(), std::string());
+        PressByKeyboard(h, "CloseCmdBtn");
+        QVERIFY(h.setup.ended());
     }
 
     // A label names the control beside it for a screen reader, and is its buddy; the legend and

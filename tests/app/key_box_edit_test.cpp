@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
@@ -251,6 +252,24 @@ class KeyBoxEditTest : public QObject {
             const std::optional<std::uint8_t> code = VirtualKeyCode(event, u"xcb");
             QVERIFY(code);
             QCOMPARE(int(*code), key.code);
+        }
+    }
+
+    // The letters that press the command buttons with Alt from other controls are keys in a key
+    // box, Alt with them.
+    void accessKeysAreKeysInAKeyBox() {
+        KeyWindow w;
+        w.click("PostambleCheck");
+        auto& box = w.find<QLineEdit>("PostambleText");
+        QCOMPARE(QApplication::focusWidget(), &box);
+        for (QPushButton* button : w.window.findChildren<QPushButton*>()) {
+            const QKeySequence keys = QKeySequence::mnemonic(button->text());
+            QVERIFY2(keys.count() == 1, qPrintable(button->objectName()));
+            QTest::mouseDClick(&box, Qt::LeftButton);
+            QTest::keyClick(&box, keys[0].key(), keys[0].keyboardModifiers());
+            w.settle();
+            QCOMPARE(box.text(), QStringLiteral("[Alt]") + QKeySequence(keys[0].key()).toString());
+            QVERIFY2(!button->isDown(), qPrintable(button->objectName()));
         }
     }
 

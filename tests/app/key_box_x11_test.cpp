@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/qt_event_pump.hpp"
 #include "window_harness.hpp"
@@ -48,6 +49,16 @@ struct XWindow : fakes::WindowHarness<QtEventPump> {
     void tap(const char* key) {
         hands.press(key);
         hands.release(key);
+    }
+    // `digits` typed on the keypad with Alt held.
+    void altCode(std::string_view digits) {
+        hands.press("Alt_L");
+        for (const char digit : digits) {
+            tap(QByteArray("KP_").append(digit).constData());
+        }
+        hands.release("Alt_L");
+        // Not in the same millisecond as the next press of Alt, as no hand could.
+        QTest::qWait(kSettleMs);
     }
     // The postamble box emptied with a double-click, `key` held there for seconds while the
     // server repeats it, inside `around` held as well when one is given; the bytes it stored.
@@ -159,16 +170,56 @@ class KeyBoxX11Test : public QObject {
         w.click("ALTModeCheck");
         w.showPage(1);
         w.click("PreambleCheck");
-        for (const auto& digits : {"65", "130"}) {
-            w.hands.press("Alt_L");
-            for (const char* digit = digits; *digit != '\0'; ++digit) {
-                w.tap(QByteArray("KP_").append(*digit).constData());
-            }
-            w.hands.release("Alt_L");
-            // Not in the same millisecond as the next press of Alt, as no hand could.
-            QTest::qWait(kSettleMs);
+        for (const auto* digits : {"65", "130"}) {
+            w.altCode(digits);
         }
         QTRY_COMPARE(w.sequence(image::Sequence::kPreamble), Bytes({0x41, 0x82}));
+    }
+
+    // A click into another box with Alt still held cuts the entry: it stores nothing in either
+    // box, and the next entry stores its own character.
+    void altEntryCutByAClickLeavesNothingBehind() {
+        XWindow w;
+        QVERIFY(w.ready());
+        w.click("ALTModeCheck");
+        w.showPage(1);
+        w.click("PrefixCheck(0)");
+        w.click("PrefixCheck(1)");
+        w.click("PrefixText(0)");
+        w.hands.press("Alt_L");
+        w.tap("KP_6");
+        w.click("PrefixText(1)");
+        w.tap("KP_7");
+        w.hands.release("Alt_L");
+        QTest::qWait(kSettleMs);
+
+        w.click("PrefixText(0)");
+        w.altCode("68");
+        QTRY_COMPARE(w.sequence(image::Sequence::kPrefixTK1), Bytes({0x44}));
+        QCOMPARE(w.sequence(image::Sequence::kPrefixTK2), Bytes({}));
+        QCOMPARE(w.find<QLineEdit>("PrefixText(1)").text(), QString());
+    }
+
+    // Alt and "Save to File"'s underlined letter press the button from a control that is no key
+    // box, and are keys in a key box.
+    void accessKeyPressesAButtonOutsideTheKeyBoxes() {
+        XWindow w;
+        QVERIFY(w.ready());
+        const fakes::FileDialogCanceller dialogs;
+        w.click("Text1");
+        w.hands.press("Alt_L");
+        w.tap("s");
+        w.hands.release("Alt_L");
+        QTRY_COMPARE(dialogs.cancelled(), 1);
+
+        w.showPage(1);
+        w.click("PreambleCheck");
+        w.hands.press("Alt_L");
+        w.tap("s");
+        w.hands.release("Alt_L");
+        QTest::qWait(kSettleMs);
+        QCOMPARE(w.find<QLineEdit>("PreambleText").text(), QStringLiteral("[Alt]S"));
+        QCOMPARE(dialogs.cancelled(), 1);
     }
 
     void heldKeysStoreOnce() {

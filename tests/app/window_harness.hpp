@@ -47,6 +47,27 @@ inline void AnswerFileDialog(const QString& path) {
     });
 }
 
+// Cancels each file dialog that opens while it lives, such as one that opens some time after a
+// key press, and counts them.
+class FileDialogCanceller {
+  public:
+    FileDialogCanceller() {
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                ++cancelled_;
+                dialog->reject();
+            }
+        });
+        watch_.start(10);
+    }
+
+    int cancelled() const { return cancelled_; }
+
+  private:
+    QTimer watch_;
+    int cancelled_ = 0;
+};
+
 // The window on the simulated reader after start-up, shown and active, its events and timers
 // run by `Pump`.
 template <class Pump>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "keys/key_events.hpp"
@@ -13,6 +14,7 @@ namespace talverk::editor {
 namespace {
 
 using image::Sequence;
+using keys::fakes::AltCode;
 using keys::fakes::KeyEvent;
 using keys::fakes::Press;
 using keys::fakes::Release;
@@ -119,6 +121,88 @@ TEST_F(ConnectKeyBoxesTest, SingleKeyBoxesReachTheirFields) {
     EXPECT_EQ(form.SetKeyText.text(), "");
     EXPECT_EQ(image[90], 0);
     EXPECT_EQ(form.ExpDateSeparatorText.text(), "-");
+}
+
+// Keys still down when the keyboard leaves a box come up elsewhere, where the box never sees them:
+// what they began must not reach the next key, whichever box it goes to.
+TEST(ConnectKeyBoxes, KeysDownWhenTheKeyboardLeavesABoxLeaveNothingBehind) {
+    enum class At { kPrefix1, kPrefix2, kPreamble, kSeparator, kOtherWindow };
+    constexpr std::uint8_t kAlt = 18, kA = 65, kPad6 = 102, kPad7 = 103;
+    struct Step {
+        // kOtherWindow: the keyboard goes to another window and comes back.
+        At at;
+        std::vector<KeyEvent> events;
+    };
+    // An ALT entry begun with 6, and its 7 and Alt's release after the cut.
+    const std::vector<KeyEvent> altSix{Press(kAlt, 4), Press(kPad6, 4), Release(kPad6, 4)};
+    const std::vector<KeyEvent> sevenAndAltUp{Press(kPad7, 4), Release(kPad7, 4), Release(kAlt)};
+    const struct {
+        const char* name;
+        bool altMode;
+        std::vector<Step> steps;
+        std::vector<std::pair<At, std::string>> shown;
+    } cases[] = {
+        {"ALT entry cut by a click into another prefix",
+         true,
+         {{At::kPrefix1, altSix}, {At::kPrefix2, sevenAndAltUp}, {At::kPrefix1, AltCode({6, 8})}},
+         {{At::kPrefix1, "D"}, {At::kPrefix2, ""}}},
+        {"ALT entry cut in the preamble, the next in the separator",
+         true,
+         {{At::kPreamble, altSix},
+          {At::kSeparator, sevenAndAltUp},
+          {At::kSeparator, AltCode({6, 8})}},
+         {{At::kPreamble, ""}, {At::kSeparator, "D"}}},
+        {"ALT entry cut by another window",
+         true,
+         {{At::kPreamble, altSix},
+          {At::kOtherWindow, {}},
+          {At::kPreamble, sevenAndAltUp},
+          {At::kPreamble, AltCode({6, 8})}},
+         {{At::kPreamble, "D"}}},
+        {"key held into another prefix",
+         false,
+         {{At::kPrefix1, {Press(kA), Release(kA), Press(kA)}},
+          {At::kPrefix2, {Release(kA)}},
+          {At::kPrefix1, {Press(kA), Release(kA)}}},
+         {{At::kPrefix1, "AAA"}, {At::kPrefix2, ""}}},
+    };
+    auto box = [](form::MainForm& form, At at) -> form::KeyBox& {
+        switch (at) {
+            case At::kPrefix1:
+                return form.PrefixText[0];
+            case At::kPrefix2:
+                return form.PrefixText[1];
+            case At::kSeparator:
+                return form.ExpDateSeparatorText;
+            case At::kPreamble:
+            case At::kOtherWindow:
+                break;
+        }
+        return form.PreambleText;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakes::WindowHarness h;
+        h.form.PrefixCheck[0].setChecked(true);
+        h.form.PrefixCheck[1].setChecked(true);
+        h.form.PreambleCheck.setChecked(true);
+        h.form.ExpDateSeparatorText.setEnabled(true);
+        h.sequences.SetAltMode(c.altMode);
+        form::KeyBox* focused = nullptr;
+        for (const Step& step : c.steps) {
+            if (step.at == At::kOtherWindow) {
+                // The box keeps the focus meanwhile.
+                focused->forgetPressedKeys();
+                continue;
+            }
+            focused = &box(h.form, step.at);
+            focused->setFocus();
+            keys::fakes::Send(*focused, step.events);
+        }
+        for (const auto& [at, text] : c.shown) {
+            EXPECT_EQ(box(h.form, at).text(), text);
+        }
+    }
 }
 
 TEST_F(ConnectKeyBoxesTest, AltModeLocksTheCountryAndEmptiesAllButTheSendKey) {

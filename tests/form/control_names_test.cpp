@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -101,6 +102,21 @@ TEST(ControlNames, WithoutMnemonicKeepsADoubledAmpersand) {
     EXPECT_EQ(WithoutMnemonic("&Load"), "Load");
     EXPECT_EQ(WithoutMnemonic("Save &to File"), "Save to File");
     EXPECT_EQ(WithoutMnemonic("Tail&"), "Tail&");
+}
+
+// The toolkit shows a button's caption as the catalogue gives it, one letter underlined.
+TEST(ControlNames, AccessKeyMarksOneLetterOfAButtonsCaption) {
+    EXPECT_EQ(WithAccessKey(Row("OpenFileCmdBtn"), "Load from File"), "&Load from File");
+    EXPECT_EQ(WithAccessKey(Row("ClearCmdBtn"), "Clear"), "Cl&ear");
+    EXPECT_EQ(WithAccessKey(Row("ReadEEPROMCmdBtn"), "Load & Read"), "Load && &Read");
+    EXPECT_EQ(WithAccessKey(Row("BuzzerCheck"), "A & B"), "A && B");
+    for (const ControlRow& row : kControlCatalogue) {
+        if (row.kind == ControlKind::kButton) {
+            const std::string marked = WithAccessKey(row, row.caption);
+            EXPECT_EQ(std::ranges::count(marked, '&'), 1) << marked;
+            EXPECT_EQ(WithoutMnemonic(marked), row.caption);
+        }
+    }
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ TEST_F(KeyBoxTest, AReleaseCountsOnlyAfterItsPress) {
     EXPECT_THAT(events, ElementsAre("+18", "+102", "-102", "-18"));
 }
 
+// Each time the keyboard leaves the box its handler hears of it, so that what the keys down there
+// began can end.
 TEST_F(KeyBoxTest, LosingTheKeyboardForgetsThePressedKeys) {
+    box.onKeyboardLost([this] { events.emplace_back("lost"); });
     box.keyPress(65, 0);
     other.setFocus();
     box.setFocus();
@@ -63,7 +66,7 @@ TEST_F(KeyBoxTest, LosingTheKeyboardForgetsThePressedKeys) {
     box.setEnabled(false);
     box.setEnabled(true);
     box.keyRelease(67, 0);
-    EXPECT_THAT(events, ElementsAre("+65", "+66", "+67"));
+    EXPECT_THAT(events, ElementsAre("+65", "lost", "+66", "lost", "+67", "lost"));
 }
 
 }  // namespace

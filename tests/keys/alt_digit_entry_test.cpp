@@ -13,6 +13,14 @@ constexpr std::uint8_t Pad(int digit) {
     return static_cast<std::uint8_t>(96 + digit);
 }
 constexpr std::uint8_t kLetterA = 65;
+constexpr std::uint8_t kAlt = 18;
+
+// An entry whose Alt went down in the box that has the keyboard.
+AltDigitEntry AltDown() {
+    AltDigitEntry entry;
+    entry.keyPress(kAlt);
+    return entry;
+}
 
 struct EntryCase {
     const char* name;
@@ -28,7 +36,7 @@ void PrintTo(const EntryCase& c, std::ostream* os) {
 class AltDigitEntryCases : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(AltDigitEntryCases, GivesTheTypedCode) {
-    AltDigitEntry entry;
+    AltDigitEntry entry = AltDown();
     for (std::uint8_t key : GetParam().keys) {
         entry.collect(key);
     }
@@ -52,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(AltDigitEntry, ABlockedEntryClearsOnlyWithTheFourthKey) {
-    AltDigitEntry entry;
+    AltDigitEntry entry = AltDown();
     entry.collect(kLetterA);
     EXPECT_EQ(entry.AltDigitsToByte(), 0);
     entry.collect(Pad(6));
@@ -63,6 +71,23 @@ TEST(AltDigitEntry, ABlockedEntryClearsOnlyWithTheFourthKey) {
     entry.collect(Pad(6));
     entry.collect(Pad(5));
     EXPECT_EQ(entry.AltDigitsToByte(), 0x41);
+}
+
+// The keyboard left the box with Alt down: the digits are gone, and keys under that Alt, which
+// went down elsewhere, are no digits of the next entry.
+TEST(AltDigitEntry, ACutEntryLeavesNothingForTheNext) {
+    AltDigitEntry entry = AltDown();
+    entry.collect(Pad(6));
+    entry.cut();
+    EXPECT_EQ(entry.count(), 0);
+    entry.collect(Pad(7));
+    EXPECT_EQ(entry.count(), 0);
+    EXPECT_EQ(entry.AltDigitsToByte(), 0);
+
+    entry.keyPress(kAlt);
+    entry.collect(Pad(6));
+    entry.collect(Pad(8));
+    EXPECT_EQ(entry.AltDigitsToByte(), 0x44);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "keys/key_codes.hpp"
 #include "recording_key_texts.hpp"
 
 namespace talverk::keys {
@@ -89,7 +90,9 @@ TEST_F(KeySequencesTest, SetAltModeStoresTheModeAndEmptiesEveryKeyButTheSendKey)
         }
         sequences.holdKey(HeldKey::kCRCode, 0x5A, "[ENT]");
         sequences.holdKey(HeldKey::kSeparator, 0x4E, "-");
+        sequences.altDigits().keyPress(kAltKey);
         sequences.altDigits().collect(97);
+        ASSERT_EQ(sequences.altDigits().count(), 1);
 
         sequences.SetAltMode(on);
 
