@@ -6,7 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_messages.hpp"
@@ -157,19 +160,6 @@ TEST_P(RoundTripCases, LoadThenSaveGivesTheNormalisedBytes) {
 
 void Unchanged(image::ConfigImage&) {}
 
-// A stop leaves the sequences as the start-up's factory settings or ALT mode switch left them,
-// empty, and a save stores them so.
-void SequencesEmptied(image::ConfigImage& i) {
-    i[6] = 0;
-    i[7] = 0;
-}
-
-// A stop at the country also leaves the held carriage-return code as it was.
-void SequencesAndHeldKeysEmptied(image::ConfigImage& i) {
-    SequencesEmptied(i);
-    i[93] = 0;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, RoundTripCases,
     testing::Values(RoundTripCase{"Factory", Unchanged, Unchanged, ""},
@@ -206,13 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       i[50] = 5;
                                       i[93] = 0x1C;
                                   },
-                                  SequencesEmptied, kDataError},
+                                  Unchanged, kDataError},
                     RoundTripCase{"CountryEleven",
                                   [](image::ConfigImage& i) {
                                       i[4] = 11;
                                       i[93] = 0x1C;
                                   },
-                                  SequencesAndHeldKeysEmptied, kDataError}),
+                                  Unchanged, kDataError}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupWindowTest, RefusedLoads) {
@@ -354,6 +344,45 @@ TEST_F(SetupWindowTest, ReadOfABadChecksumShowsWhatCameAndSaysSo) {
     for (form::CommandButton* button : Buttons(h.form)) {
         EXPECT_TRUE(button->enabled()) << button->row().name;
         EXPECT_FALSE(button->tabStop()) << button->row().name;
+    }
+}
+
+// The sequences, the carriage-return code and the separator: what only the key boxes hold.
+std::vector<std::uint8_t> HeldByKeyBoxes(std::span<const std::uint8_t> image) {
+    std::vector<std::uint8_t> held(image.begin() + 6, image.begin() + 42);
+    held.insert(held.end(), image.begin() + 78, image.begin() + 90);
+    held.push_back(image[93]);
+    held.push_back(image[95]);
+    return held;
+}
+
+// A reader whose settings the window cannot show goes back with its own sequences and held keys,
+// not those the window showed before the read.
+TEST_F(SetupWindowTest, ReadThenWriteOfAnUnshownImageKeepsItsKeys) {
+    using Byte = std::pair<std::size_t, std::uint8_t>;
+    const auto edited = [](std::initializer_list<Byte> bytes) {
+        image::ConfigImage edited = image::FactoryImage();
+        for (const auto& [at, value] : bytes) {
+            edited[at] = value;
+        }
+        image::ComputeChecksum(edited);
+        return edited;
+    };
+    const fs::path shownBefore =
+        writeImage("before.bin", edited({{6, 0x12}, {30, 0x2B}, {93, 0x9C}}));
+    // TK1 prefix [SHF]A, postamble [Ctl]C, CR code [ENT], a separator; stopped at the country or
+    // at a block.
+    for (const Byte stop : {Byte{4, 0x0B}, Byte{50, 5}}) {
+        SCOPED_TRACE(stop.first);
+        const image::ConfigImage inReader =
+            edited({{6, 0x12}, {7, 0x1C}, {84, 0x14}, {85, 0x21}, {93, 0x5A}, {95, 0x49}, stop});
+        SessionHarness h(inReader);
+        h.loadFile(shownBefore);
+        h.form.ReadEEPROMCmdBtn.click();
+        EXPECT_EQ(h.form.StatusBar.status(), kDataError);
+        h.form.WriteEEPROMCmdBtn.click();
+        EXPECT_EQ(h.form.StatusBar.status(), reader::kWriteEepromOk);
+        EXPECT_EQ(HeldByKeyBoxes(h.controller.reader().eeprom()), HeldByKeyBoxes(inReader));
     }
 }
 
