@@ -1,6 +1,7 @@
 #include "editor/setup_window.hpp"
 
 #include <array>
+#include <string>
 
 #include "editor/editor_messages.hpp"
 #include "editor/settings_files.hpp"
@@ -110,12 +111,27 @@ void SetupWindow::saveToFile() {
 
 void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || !(transfer_.*sequence)().ran()) {
+    if (closing_ || !driverReady() || !(transfer_.*sequence)().ran()) {
         return;
     }
     if (closeHeld_) {
         shutDown();
     }
+}
+
+// Without a driver the controller sequence would only fail port access after port access, and
+// the Keyboard panel would end saying "Disable" about a keyboard nobody touched. Each click tries
+// the driver again: the helper may have been refused its start only once.
+bool SetupWindow::driverReady() {
+    if (driverOpened_) {
+        return true;
+    }
+    form_.StatusBar.ShowStatus({});
+    driverOpened_ = ports_.OpenPortDriver();
+    if (const std::string why = driver_.failureMessage(); !driverOpened_ && !why.empty()) {
+        messages_.showMessage(why);
+    }
+    return driverOpened_;
 }
 
 void SetupWindow::shutDown() {

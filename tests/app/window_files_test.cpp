@@ -1,7 +1,10 @@
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cstdint>
 #include <initializer_list>
@@ -9,9 +12,13 @@
 #include <utility>
 
 #include "app/main_window.hpp"
+#include "app/qt_file_chooser.hpp"
+#include "app/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
+#include "editor/setup_window.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
+#include "ports/helper_port_driver.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::app {
@@ -55,6 +62,30 @@ void Click(Harness& h, const char* button, const QString& answer) {
     AnswerFileDialog(answer);
     QTest::mouseClick(&h.find<QPushButton>(button), Qt::LeftButton);
 }
+
+// Closes every message box shown while it lives, keeping its text.
+class MessageBoxWatch {
+  public:
+    MessageBoxWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                const QCursor* pointer = QGuiApplication::overrideCursor();
+                busyPointer =
+                    busyPointer || (pointer != nullptr && pointer->shape() == Qt::WaitCursor);
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+
+    QStringList texts;
+    // A box waited under the busy pointer.
+    bool busyPointer = false;
+
+  private:
+    QTimer timer_;
+};
 
 }  // namespace
 
@@ -102,6 +133,44 @@ class WindowFilesTest : public QObject {
         QCOMPARE(h.panel(8), QStringLiteral("Data error"));
         Click(h, "SaveFileCmdBtn", folder.filePath("saved.BIN"));
         QCOMPARE(ReadFile(folder.filePath("saved.BIN")).toHex(' '), file.toHex(' '));
+    }
+
+    // No driver: no controller sequence runs, so no panel claims the keyboard was disabled, and
+    // one box says why in the words talverk-cli prints after "talverk-cli: ".
+    void transferWithoutADriverSaysWhy_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Read") << QStringLiteral("ReadEEPROMCmdBtn");
+        QTest::newRow("Write") << QStringLiteral("WriteEEPROMCmdBtn");
+    }
+
+    void transferWithoutADriverSaysWhy() {
+        QFETCH(QString, button);
+        const QTemporaryDir folder;
+        ports::HelperPortDriver driver(
+            {.helper = folder.filePath(QStringLiteral("talverk-portd")).toStdString(),
+             .simulated = true});
+        fakes::QtVirtualPump pump;
+        QtFileChooser files;
+        QtMessageBox messages;
+        editor::SetupWindow setup(driver, pump, files, messages);
+        MainWindow window(setup);
+        MessageBoxWatch boxes;
+        setup.StartUp();
+        window.show();
+        QVERIFY(boxes.texts.isEmpty());
+
+        QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);
+        const auto panel = [&window](int number) {
+            return window.findChild<QLabel*>(QStringLiteral("StatusBarPanel%1").arg(number))
+                ->text();
+        };
+        QCOMPARE(panel(4), QString());
+        QCOMPARE(panel(6), QString());
+        QCOMPARE(panel(8), QStringLiteral("Program error."));
+        const QString why = QString::fromStdString(driver.failureMessage());
+        QVERIFY(why.startsWith(QStringLiteral("cannot start the port helper ")));
+        QCOMPARE(boxes.texts, QStringList{why.front().toUpper() + why.mid(1)});
+        QVERIFY(!boxes.busyPointer);
     }
 };
 

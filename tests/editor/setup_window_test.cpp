@@ -94,11 +94,44 @@ TEST_F(SetupWindowTest, StartUpOpensOnTheFactorySettings) {
         << "start-up opens the driver and sends nothing";
 }
 
+bool KeyboardRestoredAtTheEnd(const emulator::SimulatedController& controller) {
+    const auto written = controller.writtenBytes();
+    return written.size() >= 3 &&
+           std::equal(written.end() - 3, written.end(),
+                      std::vector<emulator::PortByte>{
+                          {link::kDataPort, 0xFF}, {link::kDataPort, 0xED}, {link::kDataPort, 0x02}}
+                          .begin());
+}
+
+// A transfer without a driver touches nothing and says why; one that opens later works.
 TEST_F(SetupWindowTest, FailedDriverOpenLeavesAWorkingWindow) {
     SessionHarness h(image::FactoryImage(), {.openFails = true});
     EXPECT_EQ(h.form.StatusBar.status(), "") << "Default Setting clears Program error.";
+    EXPECT_THAT(h.messages.shown, IsEmpty()) << "editing needs no driver";
+    const std::string why = h.controller.failureMessage();
+    ASSERT_FALSE(why.empty());
+    for (form::CommandButton* button : {&h.form.ReadEEPROMCmdBtn, &h.form.WriteEEPROMCmdBtn}) {
+        SCOPED_TRACE(button->row().name);
+        h.form.StatusBar.ShowStatus(kDataError);
+        h.messages.shown.clear();
+        button->click();
+        EXPECT_EQ(h.form.StatusBar.status(), link::kProgramError);
+        EXPECT_EQ(h.form.StatusBar.keyboardStatus(), "");
+        EXPECT_EQ(h.form.StatusBar.mouseStatus(), "");
+        EXPECT_THAT(h.messages.shown, ElementsAre(why));
+        EXPECT_TRUE(button->enabled());
+    }
+    for (const emulator::DriverCall& call : h.controller.transcript()) {
+        EXPECT_EQ(call.op, emulator::DriverOp::kOpen) << "no controller sequence ran";
+    }
+
+    h.controller.setFaults({});
     h.form.ReadEEPROMCmdBtn.click();
-    EXPECT_EQ(h.form.StatusBar.status(), link::kProgramError);
+    EXPECT_EQ(h.form.StatusBar.status(), reader::kReadEepromOk);
+    const std::size_t beforeClose = h.controller.writtenBytes().size();
+    h.form.CloseCmdBtn.click();
+    EXPECT_GT(h.controller.writtenBytes().size(), beforeClose) << "the driver opened for the read";
+    EXPECT_TRUE(KeyboardRestoredAtTheEnd(h.controller));
 }
 
 TEST_F(SetupWindowTest, DefaultSettingTurnsAltModeOffAndClearsTheStatus) {
@@ -406,15 +439,6 @@ TEST_F(SetupWindowTest, TransferClickDuringATransferIsIgnored) {
     EXPECT_EQ(FrameCount(h.controller, reader::kWriteEepromCommand), 1u);
     EXPECT_EQ(FrameCount(h.controller, reader::kReadEepromCommand), 0u);
     EXPECT_EQ(h.form.StatusBar.status(), reader::kWriteEepromOk);
-}
-
-bool KeyboardRestoredAtTheEnd(const emulator::SimulatedController& controller) {
-    const auto written = controller.writtenBytes();
-    return written.size() >= 3 &&
-           std::equal(written.end() - 3, written.end(),
-                      std::vector<emulator::PortByte>{
-                          {link::kDataPort, 0xFF}, {link::kDataPort, 0xED}, {link::kDataPort, 0x02}}
-                          .begin());
 }
 
 TEST_F(SetupWindowTest, CloseRestoresTheKeyboardAndClosesTheDriver) {
