@@ -9,6 +9,7 @@
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
 #include "describe/settings_text.hpp"
+#include "image/file_messages.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/small_file.hpp"
 #include "sys/text_file_lines.hpp"
@@ -40,7 +41,7 @@ int ExportFile(const std::filesystem::path& settings,
     PrintSettingsText(*loaded.file, words);
     if (const auto error =
             sys::WriteFileAtomically(*text, Bytes(sys::TextFileLines(words.str())))) {
-        err << "talverk-cli: cannot write " << *text << ": " << *error << '\n';
+        err << "talverk-cli: " << image::CannotWrite(*text, *error) << '\n';
         return kExitFailed;
     }
     out << "Settings text written to " << text->string() << '\n';
@@ -51,7 +52,7 @@ int ImportFile(const std::filesystem::path& text, const std::filesystem::path& s
                std::ostream& out, std::ostream& err) {
     const sys::SmallFileRead read = sys::ReadSmallFile(text, kTextLimit);
     if (!read.content) {
-        err << "talverk-cli: cannot read " << text << ": " << read.error << '\n';
+        err << "talverk-cli: " << image::CannotRead(text, read.error) << '\n';
         return kExitUsage;
     }
     const describe::SettingsFromText parsed = describe::ReadSettingsText(*read.content);

@@ -106,7 +106,7 @@ void SetupWindow::saveToFile() {
     form_.StatusBar.ShowStatus({});
     editor_.ControlsToImage();
     image::ComputeChecksum(image_);
-    SaveSettingsFile(files_, form_.StatusBar, image_);
+    SaveSettingsFile(files_, messages_, form_.StatusBar, image_);
 }
 
 void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {

@@ -1,3 +1,6 @@
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +90,31 @@ class MessageBoxWatch {
     QTimer timer_;
 };
 
+// Files are opened as a user other than root would open them: root reads and writes past every
+// permission otherwise.
+class AsOrdinaryUser {
+  public:
+    AsOrdinaryUser() : root_(::geteuid() == 0) {
+        if (root_) {
+            ::setfsgid(kNobody);
+            ::setfsuid(kNobody);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+    ~AsOrdinaryUser() {
+        if (root_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+
+  private:
+    // The user and group nobody.
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+};
+
 }  // namespace
 
 class WindowFilesTest : public QObject {
@@ -171,6 +199,77 @@ class WindowFilesTest : public QObject {
         QVERIFY(why.startsWith(QStringLiteral("cannot start the port helper ")));
         QCOMPARE(boxes.texts, QStringList{why.front().toUpper() + why.mid(1)});
         QVERIFY(!boxes.busyPointer);
+    }
+
+    // The Status panel keeps its word; the box names the file and says why.
+    void fileErrorsNameTheFileAndTheReason_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("Load a file nobody may read")
+            << QStringLiteral("OpenFileCmdBtn") << QStringLiteral("locked.BIN")
+            << QStringLiteral("File size error") << QStringLiteral("Cannot read");
+        QTest::newRow("Save into a folder nobody may write")
+            << QStringLiteral("SaveFileCmdBtn") << QStringLiteral("new.BIN")
+            << QStringLiteral("File write error") << QStringLiteral("Cannot write");
+    }
+
+    void fileErrorsNameTheFileAndTheReason() {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        QFETCH(QString, status);
+        QFETCH(QString, said);
+        Harness h;
+        const QTemporaryDir folder;
+        const QString locked = folder.filePath(QStringLiteral("locked.BIN"));
+        fakes::WriteSoundSettingsFile(image::FactoryImage(), locked);
+        QVERIFY(QFile::setPermissions(locked, {}));
+        const QFile::Permissions readOnly =
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(folder.path(), readOnly));
+        const QString path = folder.filePath(file);
+        MessageBoxWatch boxes;
+        {
+            const AsOrdinaryUser user;
+            Click(h, qPrintable(button), path);
+        }
+        QVERIFY(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
+        QCOMPARE(h.panel(8), status);
+        QCOMPARE(boxes.texts, QStringList{said + " \"" + path + "\": Permission denied"});
+    }
+
+    void fileNamePanelShowsACutNameWithAnEllipsis_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("custA.BIN") << QStringLiteral("custA.BIN");
+        QTest::newRow("long extension")
+            << QStringLiteral("custA.binary") << QStringLiteral("custA.bin\u2026");
+        QTest::newRow("wider than the panel")
+            << QStringLiteral("north-depot-reader-04-after-the-firmware-update.BIN")
+            << QStringLiteral("north\u2026.BIN");
+    }
+
+    void fileNamePanelShowsACutNameWithAnEllipsis() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Harness h;
+        const QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        fakes::WriteSoundSettingsFile(image::FactoryImage(), path);
+        Click(h, "OpenFileCmdBtn", path);
+        QCOMPARE(h.panel(8), QString());
+        const QLabel& panel = h.find<QLabel>("StatusBarPanel2");
+        const QString text = panel.text();
+        QVERIFY2(text.startsWith(shown.section(u'\u2026', 0, 0)) &&
+                     text.endsWith(shown.section(u'\u2026', 1)) &&
+                     text.contains(u'\u2026') == shown.contains(u'\u2026'),
+                 qPrintable(text));
+        QVERIFY(panel.fontMetrics().horizontalAdvance(text) <= panel.contentsRect().width());
+        QCOMPARE(panel.toolTip(), path);
+
+        Click(h, "OpenFileCmdBtn", {});
+        QCOMPARE(panel.toolTip(), QString());
     }
 };
 

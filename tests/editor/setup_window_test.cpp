@@ -29,7 +29,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using fakes::EepromOf;
 using fakes::SessionHarness;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 // A folder of its own for each test's files.
@@ -243,9 +246,7 @@ TEST_F(SetupWindowTest, RefusedLoads) {
     h.form.CountryCombo.setPosition(1);
     const image::ConfigImage before = h.image;
 
-    h.loadFile({});
-    h.files.answers.clear();
-    h.form.OpenFileCmdBtn.click();
+    h.form.OpenFileCmdBtn.click();  // cancelled
     EXPECT_EQ(h.form.StatusBar.status(), kFileNotSelected);
     EXPECT_EQ(h.form.StatusBar.fileName(), "");
 
@@ -253,14 +254,20 @@ TEST_F(SetupWindowTest, RefusedLoads) {
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
     EXPECT_THAT(h.messages.shown, ElementsAre("129 0"));
     EXPECT_EQ(h.form.StatusBar.fileName(), kNoFileName);
+    EXPECT_EQ(h.form.StatusBar.filePath(), "");
 
     h.loadFile(writeBytes("short.bin", 127));
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
     EXPECT_EQ(h.messages.shown.size(), 1u);
     EXPECT_EQ(h.form.StatusBar.fileName(), "short.bin");
+    EXPECT_EQ(h.form.StatusBar.filePath(), file("short.bin").string()) << "for the tool tip";
 
+    // The Status panel keeps its word for it; the box says which file and why.
     h.loadFile(file("missing.bin"));
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
+    EXPECT_THAT(h.messages.shown.back(), AllOf(HasSubstr(file("missing.bin").string()),
+                                               EndsWith(": No such file or directory")));
+    EXPECT_EQ(h.form.StatusBar.fileName(), "missing.bin");
     EXPECT_EQ(h.image, before);
     EXPECT_EQ(h.form.CountryCombo.position(), 1);
 }
