@@ -271,6 +271,19 @@ class WindowFilesTest : public QObject {
         Click(h, "OpenFileCmdBtn", {});
         QCOMPARE(panel.toolTip(), QString());
     }
+
+    // A name typed without its extension finds the file a save gave the extension to.
+    void openDialogFindsANameTypedWithoutItsExtension() {
+        Harness h;
+        const QTemporaryDir folder;
+        fakes::WriteSoundSettingsFile(image::FactoryImage(), folder.filePath("reader1.BIN"));
+        bool refused = false;
+        fakes::TypeIntoFileDialog(folder.path(), QStringLiteral("reader1"), &refused);
+        QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
+        QVERIFY(!refused);
+        QCOMPARE(h.panel(2), QStringLiteral("reader1.BIN"));
+        QCOMPARE(h.panel(8), QString());
+    }
 };
 
 }  // namespace talverk::app
