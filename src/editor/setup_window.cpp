@@ -111,7 +111,7 @@ void SetupWindow::saveToFile() {
 
 void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || !driverReady() || !(transfer_.*sequence)().ran()) {
+    if (closing_ || transfer_.running() || !driverReady() || !(transfer_.*sequence)().ran()) {
         return;
     }
     if (closeHeld_) {
@@ -120,18 +120,18 @@ void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*seq
 }
 
 // Without a driver the controller sequence would only fail port access after port access, and
-// the Keyboard panel would end saying "Disable" about a keyboard nobody touched. Each click tries
-// the driver again: the helper may have been refused its start only once.
+// the Keyboard panel would end saying "Disable" about a keyboard nobody touched. Opening an open
+// driver changes nothing; one that failed at start-up, or whose helper has gone since, gets
+// another try.
 bool SetupWindow::driverReady() {
-    if (driverOpened_) {
+    if (ports_.OpenPortDriver()) {
+        driverOpened_ = true;
         return true;
     }
-    form_.StatusBar.ShowStatus({});
-    driverOpened_ = ports_.OpenPortDriver();
-    if (const std::string why = driver_.failureMessage(); !driverOpened_ && !why.empty()) {
+    if (const std::string why = driver_.failureMessage(); !why.empty()) {
         messages_.showMessage(why);
     }
-    return driverOpened_;
+    return false;
 }
 
 void SetupWindow::shutDown() {

@@ -55,8 +55,8 @@ class SetupWindow final : public reader::TransferWindow {
     void saveToFile();
     // A click while a transfer runs is ignored; a close held meanwhile runs once it is over.
     void transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)());
-    // Opens a driver that did not open before; false, with "Program error." and the driver's
-    // reason in a message box, when it still cannot be opened.
+    // Opens the driver unless it is open; false, with "Program error." and the driver's reason in
+    // a message box, when it cannot be opened.
     bool driverReady();
     void shutDown();
 

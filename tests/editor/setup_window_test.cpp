@@ -137,6 +137,16 @@ TEST_F(SetupWindowTest, FailedDriverOpenLeavesAWorkingWindow) {
     EXPECT_TRUE(KeyboardRestoredAtTheEnd(h.controller));
 }
 
+// A driver closed since start-up, as when its helper went away, is opened again for a transfer.
+TEST_F(SetupWindowTest, ClosedDriverIsOpenedAgainForATransfer) {
+    SessionHarness h;
+    h.controller.close();
+    h.form.ReadEEPROMCmdBtn.click();
+    EXPECT_EQ(h.form.StatusBar.status(), reader::kReadEepromOk);
+    EXPECT_EQ(h.form.StatusBar.keyboardStatus(), link::kEnable);
+    EXPECT_THAT(h.messages.shown, IsEmpty());
+}
+
 TEST_F(SetupWindowTest, DefaultSettingTurnsAltModeOffAndClearsTheStatus) {
     SessionHarness h;
     h.form.ALTModeCheck.setChecked(true);
@@ -412,7 +422,7 @@ TEST_F(SetupWindowTest, ReadThenWriteOfAnUnshownImageKeepsItsKeys) {
         writeImage("before.bin", edited({{6, 0x12}, {30, 0x2B}, {93, 0x9C}}));
     // TK1 prefix [SHF]A, postamble [Ctl]C, CR code [ENT], a separator; stopped at the country or
     // at a block.
-    for (const Byte stop : {Byte{4, 0x0B}, Byte{50, 5}}) {
+    for (const Byte& stop : {Byte{4, 0x0B}, Byte{50, 5}}) {
         SCOPED_TRACE(stop.first);
         const image::ConfigImage inReader =
             edited({{6, 0x12}, {7, 0x1C}, {84, 0x14}, {85, 0x21}, {93, 0x5A}, {95, 0x49}, stop});
