@@ -15,8 +15,8 @@ QString Description(std::string_view filter) {
     return QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));
 }
 
-// "*.BIN" gives "BIN": a name typed without an extension gets it, or the Load dialog would hide it,
-// and the Load dialog finds the file by it.
+// "*.BIN" gives "BIN": Save gives it to a name typed without an extension, which the Load dialog
+// would hide otherwise, and Load tries it on such a name.
 QString Extension(std::string_view filter) {
     const std::size_t bar = filter.find('|');
     const std::string_view pattern = bar == std::string_view::npos ? "" : filter.substr(bar + 1);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/editor_messages.hpp"
 #include "image/checksum.hpp"

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace talverk::image {
 
@@ -12,8 +13,8 @@ inline constexpr std::string_view kFileSizeError = "File size error";
 inline constexpr std::string_view kDataChecksumError = "Data checksum error";
 inline constexpr std::string_view kFileWriteError = "File write error";
 
-// Why a file could not be read or written, as the CLI tells it after its name: the path quoted,
-// then the system's reason.
+// Why a file could not be read or written, as talverk-cli says it after its own name: the path
+// quoted, then the system's reason.
 inline std::string CannotUse(std::string_view verb, const std::filesystem::path& path,
                              std::string_view why) {
     std::ostringstream text;
