@@ -1,6 +1,5 @@
 #include "app/hardware_setup_program.hpp"
 
-#include <cctype>
 #include <iostream>
 #include <string>
 
@@ -15,9 +14,7 @@ namespace {
 // back, is told in a box of its own and on the error output.
 void TellKeyboardLost(const std::string& text) {
     std::cerr << "talverk-setup: " << text << '\n';
-    std::string sentence = text;
-    sentence.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
-    QtMessageBox().showMessage(sentence);
+    QtMessageBox().showMessage(text);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <utility>
 
 namespace talverk::app {
 namespace {
@@ -13,7 +15,8 @@ QString Description(std::string_view filter) {
     return QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));
 }
 
-// "*.BIN" gives "BIN": a name typed without an extension gets it, or the Load dialog would hide it.
+// "*.BIN" gives "BIN": Save gives it to a name typed without an extension, which the Load dialog
+// would hide otherwise, and Load tries it on such a name.
 QString Extension(std::string_view filter) {
     const std::size_t bar = filter.find('|');
     const std::string_view pattern = bar == std::string_view::npos ? "" : filter.substr(bar + 1);
@@ -22,8 +25,32 @@ QString Extension(std::string_view filter) {
     return QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
 }
 
+// A name typed without an extension is taken as typed when such a file exists, else with the
+// filter's extension, which a save gave it.
+class SettingsFileDialog final : public QFileDialog {
+  public:
+    SettingsFileDialog(QWidget* parent, QString extension)
+        : QFileDialog(parent), extension_(std::move(extension)) {}
+
+    void accept() override {
+        const QStringList typed = selectedFiles();
+        if (acceptMode() == AcceptOpen && typed.size() == 1) {
+            const QFileInfo file(typed.front());
+            const QString withExtension = typed.front() + u'.' + extension_;
+            if (!file.exists() && !file.fileName().contains(u'.') &&
+                QFileInfo::exists(withExtension)) {
+                selectFile(withExtension);
+            }
+        }
+        QFileDialog::accept();
+    }
+
+  private:
+    QString extension_;
+};
+
 std::optional<std::filesystem::path> Choose(QFileDialog::AcceptMode mode, std::string_view filter) {
-    QFileDialog dialog(QApplication::activeWindow());
+    SettingsFileDialog dialog(QApplication::activeWindow(), Extension(filter));
     dialog.setObjectName(QStringLiteral("CommonDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);

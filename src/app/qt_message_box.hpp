@@ -4,7 +4,8 @@
 
 namespace talverk::app {
 
-// A modal box with an OK button over the active window, named "MessageBox".
+// A modal box with an OK button over the active window, named "MessageBox". Its text begins
+// with a capital.
 class QtMessageBox final : public editor::MessageBox {
   public:
     void showMessage(std::string_view text) override;

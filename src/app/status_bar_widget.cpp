@@ -46,7 +46,14 @@ StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
 
 void StatusBarWidget::showPanels(const form::StatusPanelBar& bar) {
     const form::StatusValuePanels& at = form::kStatusValuePanels;
-    panels_[at.fileName]->setText(QString::fromStdString(bar.fileName()));
+    // A name wider than its panel keeps its start and its extension; a screen reader says it
+    // whole, and the tool tip gives the whole path.
+    QLabel& file = *panels_[at.fileName];
+    const QString name = FromUtf8(bar.fileName());
+    file.setAccessibleName(name);
+    file.setText(file.fontMetrics().elidedText(name, Qt::ElideMiddle,
+                                               file.contentsRect().width() - kPanelIndent));
+    file.setToolTip(FromUtf8(bar.filePath()));
     panels_[at.keyboardStatus]->setText(QString::fromStdString(bar.keyboardStatus()));
     panels_[at.mouseStatus]->setText(QString::fromStdString(bar.mouseStatus()));
     panels_[at.status]->setText(QString::fromStdString(bar.status()));

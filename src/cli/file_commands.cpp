@@ -19,7 +19,7 @@ LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit
     const image::SettingsFileRead read = image::ReadSettingsFile(path);
     switch (read.outcome) {
         case image::ReadOutcome::kCannotOpen:
-            err << "talverk-cli: cannot read " << path << ": " << read.error << '\n';
+            err << "talverk-cli: " << image::CannotRead(path, read.error) << '\n';
             return {std::nullopt, kExitUsage};
         case image::ReadOutcome::kTooShort:
         case image::ReadOutcome::kTooLong:
@@ -51,7 +51,7 @@ std::string WrongSize(std::uintmax_t length) {
 bool SaveSettingsFile(const std::filesystem::path& path, const image::ConfigImage& image,
                       std::ostream& err) {
     if (const auto error = image::WriteSettingsFile(path, image)) {
-        err << "talverk-cli: cannot write " << path << ": " << *error << '\n';
+        err << "talverk-cli: " << image::CannotWrite(path, *error) << '\n';
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "cli/file_commands.hpp"
 #include "cli/output_paths.hpp"
 #include "describe/settings_text.hpp"
+#include "image/file_messages.hpp"
 #include "sys/atomic_file.hpp"
 #include "sys/small_file.hpp"
 #include "sys/text_file_lines.hpp"
@@ -68,7 +69,7 @@ int ExportFile(const std::filesystem::path& settings,
     PrintSettingsText(*loaded.file, words);
     if (const auto error =
             sys::WriteFileAtomically(*text, Bytes(sys::TextFileLines(words.str())))) {
-        err << "talverk-cli: cannot write " << *text << ": " << *error << '\n';
+        err << "talverk-cli: " << image::CannotWrite(*text, *error) << '\n';
         return kExitFailed;
     }
     out << "Settings text written to " << text->string() << '\n';
@@ -86,13 +87,10 @@ int ImportFile(const std::optional<std::filesystem::path>& text, std::istream& i
     const sys::SmallFileRead read =
         text ? sys::ReadSmallFile(*text, kTextLimit) : ReadSmallInput(input, kTextLimit);
     if (!read.content) {
-        err << "talverk-cli: cannot read ";
-        if (text) {
-            err << *text;
-        } else {
-            err << kStandardInput;
-        }
-        err << ": " << read.error << '\n';
+        err << "talverk-cli: "
+            << (text ? image::CannotRead(*text, read.error)
+                     : "cannot read " + std::string(kStandardInput) + ": " + read.error)
+            << '\n';
         return kExitUsage;
     }
     const describe::SettingsFromText parsed = describe::ReadSettingsText(*read.content);

@@ -1,38 +1,43 @@
 #include "editor/settings_files.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "editor/editor_messages.hpp"
 #include "image/checksum.hpp"
+#include "image/file_messages.hpp"
 #include "image/settings_file.hpp"
 
 namespace talverk::editor {
 namespace {
 
 constexpr std::size_t kShownExtensionLength = 3;
+// Marks a name whose extension was cut, which would otherwise name another file.
+constexpr std::string_view kCut = "\u2026";
 
 }  // namespace
 
 std::string ShownFileName(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        name.resize(std::min(name.size(), dot + 1 + kShownExtensionLength));
+    if (dot != std::string::npos && name.size() > dot + 1 + kShownExtensionLength) {
+        name.resize(dot + 1 + kShownExtensionLength);
+        name += kCut;
     }
     return name;
 }
 
-LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, link::StatusPanels& panels,
+LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, form::StatusPanelBar& panels,
                              image::ConfigImage& image) {
     const std::optional<std::filesystem::path> chosen = files.chooseFileToOpen(kSettingsFileFilter);
     panels.ShowFileName(kNoFileName);
-    panels.ShowFileName(chosen ? ShownFileName(*chosen) : std::string());
     if (!chosen) {
+        panels.ShowFileName({});
         panels.ShowStatus(kFileNotSelected);
         return LoadOutcome::kNotChosen;
     }
+    panels.ShowFile(ShownFileName(*chosen), chosen->string());
     const image::SettingsFileRead read = image::ReadSettingsFile(*chosen);
     switch (read.outcome) {
         case image::ReadOutcome::kOk:
@@ -44,8 +49,11 @@ LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, link::Sta
             panels.ShowFileName(kNoFileName);
             return LoadOutcome::kNotChosen;
         case image::ReadOutcome::kTooShort:
+            panels.ShowStatus(kFileSizeError);
+            return LoadOutcome::kRefused;
         case image::ReadOutcome::kCannotOpen:
             panels.ShowStatus(kFileSizeError);
+            messages.showMessage(image::CannotRead(*chosen, read.error));
             return LoadOutcome::kRefused;
     }
     // A damaged file stays out of the image: the controls keep showing the settings before it,
@@ -60,14 +68,15 @@ LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, link::Sta
     return LoadOutcome::kLoaded;
 }
 
-void SaveSettingsFile(FileChooser& files, link::StatusPanels& panels,
+void SaveSettingsFile(FileChooser& files, MessageBox& messages, link::StatusPanels& panels,
                       const image::ConfigImage& image) {
     const std::optional<std::filesystem::path> chosen = files.chooseFileToSave(kSettingsFileFilter);
     if (!chosen) {
         return;
     }
-    if (image::WriteSettingsFile(*chosen, image)) {
+    if (const std::optional<std::string> why = image::WriteSettingsFile(*chosen, image)) {
         panels.ShowStatus(kFileWriteError);
+        messages.showMessage(image::CannotWrite(*chosen, *why));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/setup_window.hpp"
 
 #include <array>
+#include <string>
 
 #include "editor/editor_messages.hpp"
 #include "editor/settings_files.hpp"
@@ -105,17 +106,32 @@ void SetupWindow::saveToFile() {
     form_.StatusBar.ShowStatus({});
     editor_.ControlsToImage();
     image::ComputeChecksum(image_);
-    SaveSettingsFile(files_, form_.StatusBar, image_);
+    SaveSettingsFile(files_, messages_, form_.StatusBar, image_);
 }
 
 void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || !(transfer_.*sequence)().ran()) {
+    if (closing_ || transfer_.running() || !driverReady() || !(transfer_.*sequence)().ran()) {
         return;
     }
     if (closeHeld_) {
         shutDown();
     }
+}
+
+// Without a driver the controller sequence would only fail port access after port access, and
+// the Keyboard panel would end saying "Disable" about a keyboard nobody touched. Opening an open
+// driver changes nothing; one that failed at start-up, or whose helper has gone since, gets
+// another try.
+bool SetupWindow::driverReady() {
+    if (ports_.OpenPortDriver()) {
+        driverOpened_ = true;
+        return true;
+    }
+    if (const std::string why = driver_.failureMessage(); !why.empty()) {
+        messages_.showMessage(why);
+    }
+    return false;
 }
 
 void SetupWindow::shutDown() {

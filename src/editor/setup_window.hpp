@@ -31,8 +31,8 @@ class SetupWindow final : public reader::TransferWindow {
     void StartUp();
     // The close box; "Close Application" does the same. During a transfer the request waits until
     // the keyboard and mouse are handed back. The shutdown disables the command buttons, hands the
-    // PC keyboard back when the driver opened at start-up, closes the driver, then tells
-    // `onEnded`.
+    // PC keyboard back when the driver opened at start-up or for a transfer, closes the driver,
+    // then tells `onEnded`.
     void requestClose();
     void onEnded(std::function<void()> handler) { endedHandler_ = std::move(handler); }
     bool ended() const { return ended_; }
@@ -55,6 +55,9 @@ class SetupWindow final : public reader::TransferWindow {
     void saveToFile();
     // A click while a transfer runs is ignored; a close held meanwhile runs once it is over.
     void transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)());
+    // Opens the driver unless it is open; false, with "Program error." and the driver's reason in
+    // a message box, when it cannot be opened.
+    bool driverReady();
     void shutDown();
 
     link::PortDriver& driver_;

@@ -53,7 +53,23 @@ class ImageToControls {
     }
 
   private:
-    void dataError() { form_.StatusBar.ShowStatus(kDataError); }
+    // The controls stay as the stop left them, but what the steps after it would have loaded
+    // is taken as stored, so a save or write gives back the file's sequences and held keys and
+    // never those of the settings shown before.
+    void dataError() {
+        form_.StatusBar.ShowStatus(kDataError);
+        for (image::Sequence sequence : image::kAllSequences) {
+            loadSequence(sequence);
+        }
+        sequences_.keepHeldValue(keys::HeldKey::kCRCode, Get(image_, image::kCRCode));
+        sequences_.keepHeldValue(keys::HeldKey::kSeparator, Get(image_, image::kExpDateSeparator));
+    }
+
+    void loadSequence(image::Sequence sequence) {
+        keys::SequenceBuffer& buffer = sequences_.buffer(sequence);
+        std::ranges::copy(image::SequenceBytes(image_, sequence), buffer.bytes.begin());
+        buffer.cursor = 0;
+    }
 
     bool countryAndAltMode() {
         const std::optional<int> country = image::CountryItem(image_);
@@ -139,11 +155,8 @@ class ImageToControls {
 
     void keySequences() {
         for (image::Sequence sequence : image::kAllSequences) {
-            keys::SequenceBuffer& buffer = sequences_.buffer(sequence);
-            const auto stored = image::SequenceBytes(image_, sequence);
-            std::copy(stored.begin(), stored.end(), buffer.bytes.begin());
+            loadSequence(sequence);
             sequences_.show(sequence);
-            buffer.cursor = 0;
             Show(EnableCheck(form_, sequence), image::SequenceOn(image_, sequence));
         }
     }

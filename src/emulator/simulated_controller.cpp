@@ -39,6 +39,10 @@ bool SimulatedController::open() {
     return ok;
 }
 
+std::string SimulatedController::failureMessage() const {
+    return faults_.openFails && !open_ ? "the simulated controller is set to fail its open." : "";
+}
+
 void SimulatedController::close() {
     endExclusive();
     open_ = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,8 @@ class SimulatedController final : public link::PortDriver {
     bool writeByte(std::uint16_t port, std::uint8_t value) override;
     bool beginExclusive() override;
     void endExclusive() override;
+    // Says why an open failed when the open fault made it fail.
+    std::string failureMessage() const override;
 
     const SimulatedFaults& faults() const { return faults_; }
     // The calls and answers that `first` and `count` refer to are counted from here on.

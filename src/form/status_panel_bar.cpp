@@ -9,4 +9,9 @@ void StatusPanelBar::show(std::string& panel, std::string_view text) {
     }
 }
 
+void StatusPanelBar::ShowFile(std::string_view name, std::string_view path) {
+    show(filePath_, path);
+    show(fileName_, name);
+}
+
 }  // namespace talverk::form

@@ -104,8 +104,12 @@ std::uint8_t KeySequences::heldValue(HeldKey field) const {
 }
 
 void KeySequences::holdKey(HeldKey field, std::uint8_t value, std::string_view text) {
-    held_[static_cast<std::size_t>(field)] = value;
+    keepHeldValue(field, value);
     texts_.showHeldKey(field, text);
+}
+
+void KeySequences::keepHeldValue(HeldKey field, std::uint8_t value) {
+    held_[static_cast<std::size_t>(field)] = value;
 }
 
 void KeySequences::ClearCRCode() {

@@ -57,6 +57,8 @@ class KeySequences {
     std::uint8_t SeparatorValue() const { return heldValue(HeldKey::kSeparator); }
     // The held value always matches what the field's box shows, so both are set together.
     void holdKey(HeldKey field, std::uint8_t value, std::string_view text);
+    // A stored key the window stopped short of showing: held as stored, its box left alone.
+    void keepHeldValue(HeldKey field, std::uint8_t value);
     void ClearCRCode();
     void ClearSeparator();
 

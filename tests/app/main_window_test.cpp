@@ -295,15 +295,7 @@ class MainWindowTest : public QObject {
     void saveDialogAddsTheExtension() {
         Harness h;
         const QTemporaryDir folder;
-        QTimer::singleShot(0, [&folder] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog != nullptr);
-            dialog->setDirectory(folder.path());
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name != nullptr);
-            QTest::keyClicks(name, QStringLiteral("reader1"));
-            QTest::keyClick(name, Qt::Key_Return);
-        });
+        fakes::TypeIntoFileDialog(folder.path(), QStringLiteral("reader1"));
         QTest::mouseClick(&h.find<QPushButton>("SaveFileCmdBtn"), Qt::LeftButton);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"reader1.BIN"});
     }

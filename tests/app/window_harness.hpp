@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QString>
 #include <QTimer>
 #include <QtTest>
@@ -67,6 +69,34 @@ class FileDialogCanceller {
     QTimer watch_;
     int cancelled_ = 0;
 };
+
+// Answers the next file dialog as a user does: `name` typed into its file name box in `folder`,
+// then Return. A message box the dialog raises instead of closing ("File not found") is closed,
+// and the dialog with it; `refused` then tells of it.
+inline void TypeIntoFileDialog(const QString& folder, const QString& name,
+                               bool* refused = nullptr) {
+    QTimer::singleShot(0, [folder, name, refused] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        dialog->setDirectory(folder);
+        auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(box != nullptr);
+        QTest::keyClicks(box, name);
+        // Such a box would hold the key press below until it is closed.
+        QTimer::singleShot(0, [refused] {
+            if (auto* warning = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (refused != nullptr) {
+                    *refused = true;
+                }
+                warning->accept();
+            }
+        });
+        QTest::keyClick(box, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            dialog->reject();
+        }
+    });
+}
 
 // The window on the simulated reader after start-up, shown and active, its events and timers
 // run by `Pump`.

@@ -1,5 +1,6 @@
 #include "editor/settings_files.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,13 @@
 namespace talverk::editor {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
 struct NameCase {
     const char* path;
     const char* shown;
@@ -27,7 +35,8 @@ TEST_P(ShownFileNameCases, ShowsTheFilesOwnName) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ShownFileNameCases,
                          testing::Values(NameCase{"/cfg/reader1.bin", "reader1.bin"},
-                                         NameCase{"/cfg/reader1.bins", "reader1.bin"},
+                                         NameCase{"/cfg/reader1.bins", "reader1.bin\u2026"},
+                                         NameCase{"/cfg/custA.binary", "custA.bin\u2026"},
                                          NameCase{"/cfg/READER1.BIN", "READER1.BIN"},
                                          NameCase{"/cfg.d/v1.2/reader1.bin", "reader1.bin"},
                                          NameCase{"/cfg/reader.v2.bin", "reader.v2.bin"},
@@ -37,15 +46,25 @@ INSTANTIATE_TEST_SUITE_P(Paths, ShownFileNameCases,
 
 using SaveTargetTest = testing_support::SaveTargetTest;
 
+// A refusal names the file and says why.
 TEST_P(SaveTargetTest, OnlyARegularFileIsReplacedAndAFailureIsShown) {
     fakes::ScriptedFileChooser files;
     files.answers.push_back(target());
+    fakes::RecordingMessageBox messages;
     link::fakes::RecordingStatusPanels panels;
 
-    SaveSettingsFile(files, panels, image::FactoryImage());
+    SaveSettingsFile(files, messages, panels, image::FactoryImage());
 
-    EXPECT_EQ(panels.status, refused() ? std::vector<std::string>{std::string(kFileWriteError)}
-                                       : std::vector<std::string>{});
+    if (refused()) {
+        EXPECT_THAT(panels.status, ElementsAre(kFileWriteError));
+        EXPECT_THAT(
+            messages.shown,
+            ElementsAre(AllOf(StartsWith("cannot write "), HasSubstr(target().filename().string()),
+                              EndsWith(std::string(": ") + GetParam().refusal))));
+    } else {
+        EXPECT_THAT(panels.status, IsEmpty());
+        EXPECT_THAT(messages.shown, IsEmpty());
+    }
     checkFolder();
 }
 

@@ -6,7 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_messages.hpp"
@@ -26,7 +29,10 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using fakes::EepromOf;
 using fakes::SessionHarness;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 // A folder of its own for each test's files.
@@ -91,11 +97,54 @@ TEST_F(SetupWindowTest, StartUpOpensOnTheFactorySettings) {
         << "start-up opens the driver and sends nothing";
 }
 
+bool KeyboardRestoredAtTheEnd(const emulator::SimulatedController& controller) {
+    const auto written = controller.writtenBytes();
+    return written.size() >= 3 &&
+           std::equal(written.end() - 3, written.end(),
+                      std::vector<emulator::PortByte>{
+                          {link::kDataPort, 0xFF}, {link::kDataPort, 0xED}, {link::kDataPort, 0x02}}
+                          .begin());
+}
+
+// A transfer without a driver touches nothing and says why; one that opens later works.
 TEST_F(SetupWindowTest, FailedDriverOpenLeavesAWorkingWindow) {
     SessionHarness h(image::FactoryImage(), {.openFails = true});
     EXPECT_EQ(h.form.StatusBar.status(), "") << "Default Setting clears Program error.";
+    EXPECT_THAT(h.messages.shown, IsEmpty()) << "editing needs no driver";
+    const std::string why = h.controller.failureMessage();
+    ASSERT_FALSE(why.empty());
+    for (form::CommandButton* button : {&h.form.ReadEEPROMCmdBtn, &h.form.WriteEEPROMCmdBtn}) {
+        SCOPED_TRACE(button->row().name);
+        h.form.StatusBar.ShowStatus(kDataError);
+        h.messages.shown.clear();
+        button->click();
+        EXPECT_EQ(h.form.StatusBar.status(), link::kProgramError);
+        EXPECT_EQ(h.form.StatusBar.keyboardStatus(), "");
+        EXPECT_EQ(h.form.StatusBar.mouseStatus(), "");
+        EXPECT_THAT(h.messages.shown, ElementsAre(why));
+        EXPECT_TRUE(button->enabled());
+    }
+    for (const emulator::DriverCall& call : h.controller.transcript()) {
+        EXPECT_EQ(call.op, emulator::DriverOp::kOpen) << "no controller sequence ran";
+    }
+
+    h.controller.setFaults({});
     h.form.ReadEEPROMCmdBtn.click();
-    EXPECT_EQ(h.form.StatusBar.status(), link::kProgramError);
+    EXPECT_EQ(h.form.StatusBar.status(), reader::kReadEepromOk);
+    const std::size_t beforeClose = h.controller.writtenBytes().size();
+    h.form.CloseCmdBtn.click();
+    EXPECT_GT(h.controller.writtenBytes().size(), beforeClose) << "the driver opened for the read";
+    EXPECT_TRUE(KeyboardRestoredAtTheEnd(h.controller));
+}
+
+// A driver closed since start-up, as when its helper went away, is opened again for a transfer.
+TEST_F(SetupWindowTest, ClosedDriverIsOpenedAgainForATransfer) {
+    SessionHarness h;
+    h.controller.close();
+    h.form.ReadEEPROMCmdBtn.click();
+    EXPECT_EQ(h.form.StatusBar.status(), reader::kReadEepromOk);
+    EXPECT_EQ(h.form.StatusBar.keyboardStatus(), link::kEnable);
+    EXPECT_THAT(h.messages.shown, IsEmpty());
 }
 
 TEST_F(SetupWindowTest, DefaultSettingTurnsAltModeOffAndClearsTheStatus) {
@@ -157,19 +206,6 @@ TEST_P(RoundTripCases, LoadThenSaveGivesTheNormalisedBytes) {
 
 void Unchanged(image::ConfigImage&) {}
 
-// A stop leaves the sequences as the start-up's factory settings or ALT mode switch left them,
-// empty, and a save stores them so.
-void SequencesEmptied(image::ConfigImage& i) {
-    i[6] = 0;
-    i[7] = 0;
-}
-
-// A stop at the country also leaves the held carriage-return code as it was.
-void SequencesAndHeldKeysEmptied(image::ConfigImage& i) {
-    SequencesEmptied(i);
-    i[93] = 0;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, RoundTripCases,
     testing::Values(RoundTripCase{"Factory", Unchanged, Unchanged, ""},
@@ -206,13 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
                                       i[50] = 5;
                                       i[93] = 0x1C;
                                   },
-                                  SequencesEmptied, kDataError},
+                                  Unchanged, kDataError},
                     RoundTripCase{"CountryEleven",
                                   [](image::ConfigImage& i) {
                                       i[4] = 11;
                                       i[93] = 0x1C;
                                   },
-                                  SequencesAndHeldKeysEmptied, kDataError}),
+                                  Unchanged, kDataError}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SetupWindowTest, RefusedLoads) {
@@ -220,9 +256,7 @@ TEST_F(SetupWindowTest, RefusedLoads) {
     h.form.CountryCombo.setPosition(1);
     const image::ConfigImage before = h.image;
 
-    h.loadFile({});
-    h.files.answers.clear();
-    h.form.OpenFileCmdBtn.click();
+    h.form.OpenFileCmdBtn.click();  // cancelled
     EXPECT_EQ(h.form.StatusBar.status(), kFileNotSelected);
     EXPECT_EQ(h.form.StatusBar.fileName(), "");
 
@@ -230,14 +264,20 @@ TEST_F(SetupWindowTest, RefusedLoads) {
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
     EXPECT_THAT(h.messages.shown, ElementsAre("129 0"));
     EXPECT_EQ(h.form.StatusBar.fileName(), kNoFileName);
+    EXPECT_EQ(h.form.StatusBar.filePath(), "");
 
     h.loadFile(writeBytes("short.bin", 127));
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
     EXPECT_EQ(h.messages.shown.size(), 1u);
     EXPECT_EQ(h.form.StatusBar.fileName(), "short.bin");
+    EXPECT_EQ(h.form.StatusBar.filePath(), file("short.bin").string()) << "for the tool tip";
 
+    // The Status panel keeps its word for it; the box says which file and why.
     h.loadFile(file("missing.bin"));
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
+    EXPECT_THAT(h.messages.shown.back(), AllOf(HasSubstr(file("missing.bin").string()),
+                                               EndsWith(": No such file or directory")));
+    EXPECT_EQ(h.form.StatusBar.fileName(), "missing.bin");
     EXPECT_EQ(h.image, before);
     EXPECT_EQ(h.form.CountryCombo.position(), 1);
 }
@@ -357,6 +397,45 @@ TEST_F(SetupWindowTest, ReadOfABadChecksumShowsWhatCameAndSaysSo) {
     }
 }
 
+// The sequences, the carriage-return code and the separator: what only the key boxes hold.
+std::vector<std::uint8_t> HeldByKeyBoxes(std::span<const std::uint8_t> image) {
+    std::vector<std::uint8_t> held(image.begin() + 6, image.begin() + 42);
+    held.insert(held.end(), image.begin() + 78, image.begin() + 90);
+    held.push_back(image[93]);
+    held.push_back(image[95]);
+    return held;
+}
+
+// A reader whose settings the window cannot show goes back with its own sequences and held keys,
+// not those the window showed before the read.
+TEST_F(SetupWindowTest, ReadThenWriteOfAnUnshownImageKeepsItsKeys) {
+    using Byte = std::pair<std::size_t, std::uint8_t>;
+    const auto edited = [](std::initializer_list<Byte> bytes) {
+        image::ConfigImage edited = image::FactoryImage();
+        for (const auto& [at, value] : bytes) {
+            edited[at] = value;
+        }
+        image::ComputeChecksum(edited);
+        return edited;
+    };
+    const fs::path shownBefore =
+        writeImage("before.bin", edited({{6, 0x12}, {30, 0x2B}, {93, 0x9C}}));
+    // TK1 prefix [SHF]A, postamble [Ctl]C, CR code [ENT], a separator; stopped at the country or
+    // at a block.
+    for (const Byte& stop : {Byte{4, 0x0B}, Byte{50, 5}}) {
+        SCOPED_TRACE(stop.first);
+        const image::ConfigImage inReader =
+            edited({{6, 0x12}, {7, 0x1C}, {84, 0x14}, {85, 0x21}, {93, 0x5A}, {95, 0x49}, stop});
+        SessionHarness h(inReader);
+        h.loadFile(shownBefore);
+        h.form.ReadEEPROMCmdBtn.click();
+        EXPECT_EQ(h.form.StatusBar.status(), kDataError);
+        h.form.WriteEEPROMCmdBtn.click();
+        EXPECT_EQ(h.form.StatusBar.status(), reader::kWriteEepromOk);
+        EXPECT_EQ(HeldByKeyBoxes(h.controller.reader().eeprom()), HeldByKeyBoxes(inReader));
+    }
+}
+
 std::size_t FrameCount(const emulator::SimulatedController& controller, std::uint8_t command) {
     const auto written = controller.writtenBytes();
     std::size_t count = 0;
@@ -377,15 +456,6 @@ TEST_F(SetupWindowTest, TransferClickDuringATransferIsIgnored) {
     EXPECT_EQ(FrameCount(h.controller, reader::kWriteEepromCommand), 1u);
     EXPECT_EQ(FrameCount(h.controller, reader::kReadEepromCommand), 0u);
     EXPECT_EQ(h.form.StatusBar.status(), reader::kWriteEepromOk);
-}
-
-bool KeyboardRestoredAtTheEnd(const emulator::SimulatedController& controller) {
-    const auto written = controller.writtenBytes();
-    return written.size() >= 3 &&
-           std::equal(written.end() - 3, written.end(),
-                      std::vector<emulator::PortByte>{
-                          {link::kDataPort, 0xFF}, {link::kDataPort, 0xED}, {link::kDataPort, 0x02}}
-                          .begin());
 }
 
 TEST_F(SetupWindowTest, CloseRestoresTheKeyboardAndClosesTheDriver) {

@@ -17,6 +17,7 @@ namespace {
 
 using image::Sequence;
 using testing::Each;
+using testing::ElementsAre;
 
 class ShowConfigImageTest : public testing::Test, protected fakes::EditorHarness {
   protected:
@@ -161,7 +162,9 @@ TEST_F(ShowConfigImageTest, BlockFormatFiveStopsWithDataError) {
         i[48] = 9;
         i[50] = 5;
         i[54] = 2;
+        i[84] = 0x14;
         i[93] = 0x1C;
+        i[95] = 0x5A;
     });
     EXPECT_EQ(form.StatusBar.status(), kDataError);
     EXPECT_TRUE(form.BlockOutputOrderCheck[1].checked()) << "rows before the fault are shown";
@@ -169,17 +172,41 @@ TEST_F(ShowConfigImageTest, BlockFormatFiveStopsWithDataError) {
     EXPECT_FALSE(form.BlockOutputOrderCheck[3].checked()) << "rows after it are not";
     EXPECT_EQ(form.SendControlOption.selected(), 1);
     EXPECT_TRUE(form.RawDataCheck.checked());
-    EXPECT_EQ(form.PrefixText[0].text(), "");
-    EXPECT_THAT(editor.sequences().buffer(Sequence::kPrefixTK1).bytes, Each(0));
-    EXPECT_EQ(editor.sequences().CRCodeValue(), 0x1C) << "step 8 ran before the stop";
+    EXPECT_EQ(form.ExpDateSeparatorOption.selected(), 1);
     EXPECT_EQ(shown[50], 5) << "the image is not repaired";
+
+    // Left unshown, as the ALT mode switch emptied them, but loaded as stored.
+    EXPECT_EQ(form.PrefixText[0].text(), "");
+    EXPECT_FALSE(form.PrefixCheck[0].checked());
+    EXPECT_EQ(form.ExpDateSeparatorText.text(), "");
+    const keys::KeySequences& sequences = editor.sequences();
+    EXPECT_THAT(sequences.buffer(Sequence::kPrefixTK1).bytes, ElementsAre(0x1C, 0, 0, 0, 0, 0));
+    EXPECT_THAT(sequences.buffer(Sequence::kPostamble).bytes, ElementsAre(0x14, 0, 0, 0, 0, 0));
+    EXPECT_EQ(sequences.CRCodeValue(), 0x1C) << "step 8 ran before the stop";
+    EXPECT_EQ(sequences.SeparatorValue(), 0x5A);
 }
 
 TEST_F(ShowConfigImageTest, CountryElevenStopsBeforeAnythingElse) {
+    showEdited([](image::ConfigImage& i) {
+        i[6] = 0x12;
+        i[7] = 0x1C;
+        i[93] = 0x5A;
+    });
     form.KBSpeedCombo.setPosition(0);
-    showEdited([](image::ConfigImage& i) { i[4] = 11; });
+    showEdited([](image::ConfigImage& i) {
+        i[4] = 11;
+        i[12] = 0x5A;
+        i[93] = 0x9C;
+    });
     EXPECT_EQ(form.StatusBar.status(), kDataError);
     EXPECT_EQ(form.KBSpeedCombo.position(), 0);
+    // The boxes still show the settings before, but what a save stores is the image's.
+    EXPECT_EQ(form.PrefixText[0].text(), "[SHF]A");
+    EXPECT_EQ(form.CRCodeText.text(), "[ENT]");
+    const keys::KeySequences& sequences = editor.sequences();
+    EXPECT_THAT(sequences.buffer(Sequence::kPrefixTK1).bytes, Each(0));
+    EXPECT_THAT(sequences.buffer(Sequence::kPrefixTK2).bytes, ElementsAre(0x5A, 0, 0, 0, 0, 0));
+    EXPECT_EQ(sequences.CRCodeValue(), 0x9C);
 }
 
 struct HeldKeyCase {
