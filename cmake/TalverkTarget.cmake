@@ -36,7 +36,9 @@ function(talverk_test_build target)
   endif()
 endfunction()
 
-# One GoogleTest executable per layer; every case is its own CTest entry.
+# One GoogleTest executable per layer. Every case is its own CTest entry, but for a cross build:
+# there the program is one entry, since each start of its emulator (wine) costs far more than a
+# case, and its output names every case and a failing one.
 function(talverk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -45,7 +47,11 @@ function(talverk_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   talverk_target_defaults(${name})
   talverk_test_build(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
 endfunction()
 
 # A target's platform halves: the WINDOWS sources on Windows, the POSIX ones everywhere else.
