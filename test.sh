@@ -10,9 +10,10 @@ source scripts/build-steps.bash
 TALVERK_STAGE_TIMES=$(mktemp)
 export TALVERK_STAGE_TIMES
 PrintStageTimes() {
-    echo "Stage times:"
-    awk -F'\t' '{ printf "  %-22s %3d:%02d\n", $1, $2 / 60, $2 % 60; total += $2 }
-                END { printf "  %-22s %3d:%02d\n", "total", total / 60, total % 60 }' "$TALVERK_STAGE_TIMES"
+    echo "Stage times (wall, processor) on $(nproc) cores:"
+    awk -F'\t' 'function Time(s) { return sprintf("%3d:%02d", s / 60, s % 60) }
+                { printf "  %-22s %s %s\n", $1, Time($2), Time($3); wall += $2; cpu += $3 }
+                END { printf "  %-22s %s %s\n", "total", Time(wall), Time(cpu) }' "$TALVERK_STAGE_TIMES"
     rm -f "$TALVERK_STAGE_TIMES"
 }
 trap PrintStageTimes EXIT

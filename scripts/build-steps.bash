@@ -16,13 +16,23 @@ configure() {
     cmake -S . -B "$dir" -G Ninja -DCMAKE_UNITY_BUILD=ON "${launcher[@]}" "$@"
 }
 
-# `stage NAME COMMAND...` runs COMMAND and, when TALVERK_STAGE_TIMES names a file, adds NAME and
-# its seconds to it for ./test.sh's closing table.
+# Processor seconds this shell's finished children have used so far.
+ChildCpuSeconds() {
+    local fields
+    read -ra fields </proc/$$/stat
+    echo $(((fields[15] + fields[16]) / $(getconf CLK_TCK)))
+}
+
+# `stage NAME COMMAND...` runs COMMAND and, when TALVERK_STAGE_TIMES names a file, adds NAME, its
+# wall seconds and the processor seconds it used to it for ./test.sh's closing table. On a busy
+# machine the processor time over the cores says what a quiet one would take.
 stage() {
-    local name=$1 start=$SECONDS
+    local name=$1 start=$SECONDS cpu
+    cpu=$(ChildCpuSeconds)
     shift
     "$@"
     if [[ -n ${TALVERK_STAGE_TIMES:-} ]]; then
-        printf '%s\t%d\n' "$name" $((SECONDS - start)) >>"$TALVERK_STAGE_TIMES"
+        cpu=$(($(ChildCpuSeconds) - cpu))
+        printf '%s\t%d\t%d\n' "$name" $((SECONDS - start)) "$cpu" >>"$TALVERK_STAGE_TIMES"
     fi
 }
