@@ -2,9 +2,10 @@
 # Builds the window and starts it on the simulated reader.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/build-steps.bash
 
 scripts/install-deps
-cmake -S . -B build >/dev/null
+configure build >/dev/null
 cmake --build build -j"$(nproc)" --target talverk-setup-sim
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     # Without a desktop the window runs on a virtual display (Debian package xvfb).

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's
-# bounds checks, and runs every test; then builds the Debian package and checks it, and last
-# cross-builds the core, talverk-cli and their tests for Windows and runs those tests under wine.
+# Builds everything but the benchmarks with AddressSanitizer, UndefinedBehaviorSanitizer and the
+# standard library's bounds checks, and runs every test; then builds the Release tree, the Debian
+# package from it and checks it; last cross-builds the core, talverk-cli and their tests for Windows
+# and runs those tests under wine. Ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/build-steps.bash
 
-scripts/install-deps
-cmake -S . -B build -DSANITIZERS="address;undefined" -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+TALVERK_STAGE_TIMES=$(mktemp)
+export TALVERK_STAGE_TIMES
+PrintStageTimes() {
+    echo "Stage times (wall, processor) on $(nproc) cores:"
+    awk -F'\t' 'function Time(s) { return sprintf("%3d:%02d", s / 60, s % 60) }
+                { printf "  %-22s %s %s\n", $1, Time($2), Time($3); wall += $2; cpu += $3 }
+                END { printf "  %-22s %s %s\n", "total", Time(wall), Time(cpu) }' "$TALVERK_STAGE_TIMES"
+    rm -f "$TALVERK_STAGE_TIMES"
+}
+trap PrintStageTimes EXIT
+
+BuildSanitized() {
+    configure build -DSANITIZERS="address;undefined" -DBUILD_TESTING=ON -DTALVERK_BUILD_BENCH=OFF >/dev/null
+    cmake --build build -j"$(nproc)"
+}
+
+stage dependencies scripts/install-deps
+stage "sanitizer build" BuildSanitized
+stage "sanitizer tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/check-package
 scripts/windows-build

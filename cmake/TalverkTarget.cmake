@@ -22,7 +22,23 @@ function(talverk_layer name)
   talverk_target_defaults(${name})
 endfunction()
 
-# One GoogleTest executable per layer; every case is its own CTest entry.
+# How a test program compiles: file by file, since test files keep short names of their own in
+# their anonymous namespaces that a unity batch would make clash, but with GoogleTest's headers
+# precompiled once, by the first test program, for all of them.
+function(talverk_test_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  get_property(host GLOBAL PROPERTY talverk_test_pch_host)
+  if(host)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+  else()
+    target_precompile_headers(${target} PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY talverk_test_pch_host ${target})
+  endif()
+endfunction()
+
+# One GoogleTest executable per layer. Every case is its own CTest entry, but for a cross build:
+# there the program is one entry, since each start of its emulator (wine) costs far more than a
+# case, and its output names every case and a failing one.
 function(talverk_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -30,7 +46,12 @@ function(talverk_test name)
                                         GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   talverk_target_defaults(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  talverk_test_build(${name})
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+  endif()
 endfunction()
 
 # A target's platform halves: the WINDOWS sources on Windows, the POSIX ones everywhere else.

@@ -1,17 +1,20 @@
 // Key events in the window's key boxes from a real X server: an Xvfb of the test's own, the window
 // on Qt's xcb platform over the simulated reader, and keys and clicks sent through XTEST as a
-// keyboard and a mouse send them, auto-repeat included. Slow: it holds keys for seconds.
+// keyboard and a mouse send them, auto-repeat included.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/qt_event_pump.hpp"
 #include "window_harness.hpp"
@@ -23,14 +26,41 @@ namespace {
 
 // Long enough for the server, Qt, and a release that waits for its repeat's press.
 constexpr int kSettleMs = 300;
-constexpr int kHoldMs = 3000;
 constexpr int kGiveUpMs = 10000;
+// A key is held until the server has repeated it this often: more than three seconds bring at the
+// server's default rate (the first after 660 ms, then 25 a second). The test's server repeats
+// after 100 ms and then every 10 ms, so that takes well under a second.
+constexpr int kRepeats = 60;
+const std::vector<std::string> kFastRepeat = {"-ardelay", "100", "-arinterval", "10"};
 
 QByteArray Bytes(std::initializer_list<std::uint8_t> bytes) {
     QByteArray all(static_cast<qsizetype>(image::kSequenceLength), 0);
     std::copy(bytes.begin(), bytes.end(), all.begin());
     return all;
 }
+
+// Counts the key presses that reach a widget, the server's repeats among them.
+class PressCounter : public QObject {
+  public:
+    explicit PressCounter(QWidget& widget) { widget.installEventFilter(this); }
+
+    int presses() const { return presses_; }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        presses_ += event->type() == QEvent::KeyPress ? 1 : 0;
+        return false;
+    }
+
+  private:
+    int presses_ = 0;
+};
+
+// What a held key did: how often the server repeated it, and the bytes the box stored.
+struct Hold {
+    int repeats;
+    QByteArray stored;
+};
 
 // The window on a real event loop, driven by XTEST.
 struct XWindow : fakes::WindowHarness<QtEventPump> {
@@ -60,21 +90,25 @@ struct XWindow : fakes::WindowHarness<QtEventPump> {
         // Not in the same millisecond as the next press of Alt, as no hand could.
         QTest::qWait(kSettleMs);
     }
-    // The postamble box emptied with a double-click, `key` held there for seconds while the
-    // server repeats it, inside `around` held as well when one is given; the bytes it stored.
-    QByteArray holdInEmptyPostamble(const char* key, const char* around = nullptr) {
+    // The postamble box emptied with a double-click, `key` held there until the server has
+    // repeated it kRepeats times (or kGiveUpMs have passed), inside `around` held as well when one
+    // is given.
+    Hold holdInEmptyPostamble(const char* key, const char* around = nullptr) {
         click("PostambleText", 2);
         if (around != nullptr) {
             hands.press(around);
         }
+        const PressCounter counter(find<QWidget>("PostambleText"));
         hands.press(key);
-        QTest::qWait(kHoldMs);
+        // The first press is the key's own; a server that stops short shows in the repeats.
+        static_cast<void>(
+            QTest::qWaitFor([&counter] { return counter.presses() > kRepeats; }, kGiveUpMs));
         hands.release(key);
         if (around != nullptr) {
             hands.release(around);
         }
         QTest::qWait(kSettleMs);
-        return sequence(image::Sequence::kPostamble);
+        return {counter.presses() - 1, sequence(image::Sequence::kPostamble)};
     }
 
     // A click on `button`, the file name typed into its dialog and Enter pressed there. Enter
@@ -228,11 +262,19 @@ class KeyBoxX11Test : public QObject {
         w.showPage(1);
         w.click("PostambleCheck");
         for (int attempt = 1; attempt <= 10; ++attempt) {
-            QVERIFY2(w.holdInEmptyPostamble("a") == Bytes({0x1C}),
-                     qPrintable(QStringLiteral("attempt %1").arg(attempt)));
+            const Hold hold = w.holdInEmptyPostamble("a");
+            QVERIFY2(hold.repeats >= kRepeats && hold.stored == Bytes({0x1C}),
+                     qPrintable(QStringLiteral("attempt %1, %2 repeats, stored %3")
+                                    .arg(attempt)
+                                    .arg(hold.repeats)
+                                    .arg(QString::fromLatin1(hold.stored.toHex(' ')))));
         }
-        QCOMPARE(w.holdInEmptyPostamble("a", "Shift_L"), Bytes({0x12, 0x1C}));
-        QCOMPARE(w.holdInEmptyPostamble("Tab", "a"), Bytes({0x1C, 0x0D}));
+        const Hold shifted = w.holdInEmptyPostamble("a", "Shift_L");
+        QVERIFY(shifted.repeats >= kRepeats);
+        QCOMPARE(shifted.stored, Bytes({0x12, 0x1C}));
+        const Hold tabbed = w.holdInEmptyPostamble("Tab", "a");
+        QVERIFY(tabbed.repeats >= kRepeats);
+        QCOMPARE(tabbed.stored, Bytes({0x1C, 0x0D}));
     }
 
     void windowsAndMenuKeys() {
@@ -275,7 +317,7 @@ class KeyBoxX11Test : public QObject {
 }  // namespace talverk::app
 
 int main(int argc, char** argv) {
-    const talverk::app::fakes::XvfbServer server;
+    const talverk::app::fakes::XvfbServer server(talverk::app::kFastRepeat);
     if (server.display().empty()) {
         std::fputs("Xvfb did not start\n", stderr);
         return 1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <vector>
 
 namespace talverk::app::fakes {
 namespace {
@@ -30,18 +31,20 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(std::vector<std::string> options) {
     std::array<int, 2> pipe{};
     if (::pipe(pipe.data()) != 0) {
         return;
     }
-    std::string fd = std::to_string(pipe[1]);
-    std::string args[] = {"Xvfb",     "-displayfd", fd,  "-nolisten",   "tcp",
-                          "-noreset", "-screen",    "0", "1280x1024x24"};
-    std::array<char*, std::size(args) + 1> argv{};
-    for (std::size_t i = 0; i < std::size(args); ++i) {
-        argv[i] = args[i].data();
+    std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(pipe[1]),
+                                     "-nolisten", "tcp",        "-noreset",
+                                     "-screen",   "0",          "1280x1024x24"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
     }
+    argv.push_back(nullptr);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {

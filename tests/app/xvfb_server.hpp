@@ -3,14 +3,15 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace talverk::app::fakes {
 
 // An X server of the test's own: Xvfb on a display it picks itself among the free ones, reachable
-// only through its local socket, ended with the object.
+// only through its local socket, ended with the object. `options` go to Xvfb as well.
 class XvfbServer {
   public:
-    XvfbServer();
+    explicit XvfbServer(std::vector<std::string> options = {});
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
     ~XvfbServer();

@@ -24,7 +24,13 @@ namespace {
 using emulator::PortFault;
 using fakes::EepromOf;
 
-constexpr std::uint32_t kRuns = 1000;
+// The seeds go in blocks, each its own test case, so that the cores share them.
+constexpr std::uint32_t kBlocks = 10;
+constexpr std::uint32_t kSeedsPerBlock = 100;
+
+constexpr std::uint32_t FirstSeed(std::uint32_t block) {
+    return block * kSeedsPerBlock + 1;
+}
 
 // Each kind of fault is off or strikes at one of a few rates, all picked by the seed.
 emulator::PortFaultRates RatesFor(std::uint32_t seed) {
@@ -88,16 +94,26 @@ void RunTransfer(FaultySession& s, form::CommandButton& button, std::string_view
     }
 }
 
+class TransferSoakTest : public testing::TestWithParam<std::uint32_t> {};
+
 // Read and then Write under seeded faults: whatever goes wrong, the window is usable again, says
 // what happened and the PC has its keyboard and mouse back. A failure names its seed.
-TEST(TransferSoakTest, EveryFaultyTransferEndsCleanly) {
-    for (std::uint32_t seed = 1; seed <= kRuns && !HasFailure(); ++seed) {
+TEST_P(TransferSoakTest, EveryFaultyTransferEndsCleanly) {
+    const std::uint32_t first = FirstSeed(GetParam());
+    for (std::uint32_t seed = first; seed < first + kSeedsPerBlock && !HasFailure(); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         FaultySession s(seed);
         RunTransfer(s, s.form.ReadEEPROMCmdBtn, reader::kReadEepromOk);
         RunTransfer(s, s.form.WriteEEPROMCmdBtn, reader::kWriteEepromOk);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, TransferSoakTest, testing::Range<std::uint32_t>(0, kBlocks),
+                         [](const testing::TestParamInfo<std::uint32_t>& block) {
+                             const std::uint32_t first = FirstSeed(block.param);
+                             return "Seeds" + std::to_string(first) + "To" +
+                                    std::to_string(first + kSeedsPerBlock - 1);
+                         });
 
 }  // namespace
 }  // namespace talverk::editor
