@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -275,8 +276,10 @@ TEST_F(SetupWindowTest, RefusedLoads) {
     // The Status panel keeps its word for it; the box says which file and why.
     h.loadFile(file("missing.bin"));
     EXPECT_EQ(h.form.StatusBar.status(), kFileSizeError);
-    EXPECT_THAT(h.messages.shown.back(), AllOf(HasSubstr(file("missing.bin").string()),
-                                               EndsWith(": No such file or directory")));
+    std::ostringstream quoted;  // as every file message quotes a path
+    quoted << file("missing.bin");
+    EXPECT_THAT(h.messages.shown.back(),
+                AllOf(HasSubstr(quoted.str()), EndsWith(": No such file or directory")));
     EXPECT_EQ(h.form.StatusBar.fileName(), "missing.bin");
     EXPECT_EQ(h.image, before);
     EXPECT_EQ(h.form.CountryCombo.position(), 1);
