@@ -18,8 +18,11 @@ PrintStageTimes() {
 }
 trap PrintStageTimes EXIT
 
+# Unoptimised with line tables only: a third of the compile time of -O2 -g, the sanitizers see the
+# same faults, their reports keep file and line, and assert() is on.
 BuildSanitized() {
-    configure build -DSANITIZERS="address;undefined" -DBUILD_TESTING=ON -DTALVERK_BUILD_BENCH=OFF >/dev/null
+    configure build -DSANITIZERS="address;undefined" -DBUILD_TESTING=ON -DTALVERK_BUILD_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
     cmake --build build -j"$(nproc)"
 }
 
