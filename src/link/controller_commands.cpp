@@ -13,133 +13,150 @@ constexpr int kAttempts = 3;
 
 // Up to three tries of `attempt`, the pending events handled after each one that failed.
 template <class Attempt>
-bool Retried(EventPump& pump, Attempt attempt) {
+StepResult Retried(EventPump& pump, Attempt attempt) {
+    StepResult step;
     for (int tried = 0; tried < kAttempts; ++tried) {
-        if (attempt()) {
-            return true;
+        if (step.took(attempt())) {
+            step.done = true;
+            return step;
         }
         pump.processPending();
     }
-    return false;
+    return step;
 }
 
 }  // namespace
 
 ControllerCommands::ControllerCommands(PortAccess& ports) : ports_(ports) {}
 
-bool ControllerCommands::switchKeyboard(std::uint8_t command, std::uint8_t reply,
-                                        std::string_view switched, std::string_view unchanged) {
-    LinkTimers& timers = ports_.timers();
+StepResult ControllerCommands::switchKeyboard(std::uint8_t command, std::uint8_t reply,
+                                              std::string_view switched,
+                                              std::string_view unchanged) {
     StatusPanels& panels = ports_.panels();
+    StepResult step;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!WriteByte(ports_, kDataPort, command)) {
+        if (!step.wrote(WriteByte(ports_, kDataPort, command))) {
             panels.ShowKeyboardStatus(unchanged);
             continue;
         }
-        ports_.WaitForReply({reply});
         // A time-out decides even when the awaited byte came with it.
-        if (timers.ReplyTimedOut) {
-            timers.ReplyTimedOut = false;
+        if (step.heard(ports_.WaitForReply({reply})).timedOut) {
             panels.ShowKeyboardStatus(unchanged);
-            return false;
+            return step;
         }
         panels.ShowKeyboardStatus(switched);
-        return true;
+        step.done = true;
+        return step;
     }
-    return false;
+    return step;
 }
 
-bool ControllerCommands::DisableKeyboard() {
+StepResult ControllerCommands::DisableKeyboard() {
     return switchKeyboard(kKeyboardDisable, kKeyboardDisabled, kDisable, kEnable);
 }
 
-bool ControllerCommands::EnableKeyboard() {
+StepResult ControllerCommands::EnableKeyboard() {
     return switchKeyboard(kKeyboardEnable, kKeyboardEnabled, kEnable, kDisable);
 }
 
-bool ControllerCommands::switchMousePort(std::uint8_t command, std::string_view switched) {
-    if (!Retried(ports_.pump(), [&] { return WriteByte(ports_, kStatusPort, command); })) {
-        return false;
+StepResult ControllerCommands::switchMousePort(std::uint8_t command, std::string_view switched) {
+    const StepResult step = Retried(ports_.pump(), [&] {
+        StepResult write;
+        write.done = write.wrote(WriteByte(ports_, kStatusPort, command));
+        return write;
+    });
+    if (step.done) {
+        ports_.panels().ShowMouseStatus(switched);
     }
-    ports_.panels().ShowMouseStatus(switched);
-    return true;
+    return step;
 }
 
-bool ControllerCommands::DisableMousePort() {
+StepResult ControllerCommands::DisableMousePort() {
     return switchMousePort(kDisableMousePort, kDisable);
 }
 
-bool ControllerCommands::EnableMousePort() {
+StepResult ControllerCommands::EnableMousePort() {
     return switchMousePort(kEnableMousePort, kEnable);
 }
 
-bool ControllerCommands::writeCommandByte(std::uint8_t value) {
-    return WriteByte(ports_, kStatusPort, kWriteCommandByte) && WriteByte(ports_, kDataPort, value);
+StepResult ControllerCommands::writeCommandByte(std::uint8_t value) {
+    StepResult step;
+    step.done = step.wrote(WriteByte(ports_, kStatusPort, kWriteCommandByte)) &&
+                step.wrote(WriteByte(ports_, kDataPort, value));
+    return step;
 }
 
-bool ControllerCommands::SetTransferCommandByte() {
+StepResult ControllerCommands::SetTransferCommandByte() {
     return Retried(ports_.pump(), [this] {
+        StepResult step;
         // The command byte read back is not needed, only taken out of the controller's way.
-        if (WriteByte(ports_, kStatusPort, kReadCommandByte)) {
+        if (step.wrote(WriteByte(ports_, kStatusPort, kReadCommandByte))) {
             ports_.ReadPortDirect(kDataPort);
         }
-        return writeCommandByte(kTransferCommandByte);
+        step.done = step.took(writeCommandByte(kTransferCommandByte));
+        return step;
     });
 }
 
-bool ControllerCommands::RestoreCommandByte() {
+StepResult ControllerCommands::RestoreCommandByte() {
     return Retried(ports_.pump(), [this] { return writeCommandByte(kRestoredCommandByte); });
 }
 
-bool ControllerCommands::ResetKeyboard() {
+StepResult ControllerCommands::ResetKeyboard() {
+    StepResult step;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        if (!WriteByte(ports_, kDataPort, kKeyboardReset)) {
+        if (!step.wrote(WriteByte(ports_, kDataPort, kKeyboardReset))) {
             ports_.pump().processPending();
             continue;
         }
         ports_.WaitMs(500ms);
         // The acknowledgement that precedes the self-test byte is passed over.
-        const std::uint8_t last = ports_.WaitForReply({kSelfTestPassed});
-        ports_.timers().ReplyTimedOut = false;
-        if (last == kSelfTestPassed) {
+        const bool passed =
+            step.heard(ports_.WaitForReply({kSelfTestPassed})).byte == kSelfTestPassed;
+        if (passed) {
             ports_.panels().ShowKeyboardStatus(kEnable);
         }
         // The keyboard's acknowledgements of the lights command are left unread.
-        if (WriteByte(ports_, kDataPort, kSetLights) &&
-            WriteByte(ports_, kDataPort, kNumLockLight)) {
-            return last == kSelfTestPassed;
+        if (step.wrote(WriteByte(ports_, kDataPort, kSetLights)) &&
+            step.wrote(WriteByte(ports_, kDataPort, kNumLockLight))) {
+            step.done = passed;
+            return step;
         }
         ports_.pump().processPending();
     }
-    return false;
+    return step;
 }
 
-bool ControllerCommands::DisableKeyboardAndMouse() {
-    if (!DisableKeyboard()) {
+StepResult ControllerCommands::DisableKeyboardAndMouse() {
+    StepResult step;
+    if (!step.took(DisableKeyboard())) {
         ports_.WaitMs(150ms);
-        EnableKeyboard();
+        step.took(EnableKeyboard());
         ports_.WaitMs(3000ms);
-        return false;
+        return step;
     }
     ports_.WaitMs(150ms);
-    if (DisableMousePort()) {
+    if (step.took(DisableMousePort())) {
         ports_.WaitMs(50ms);
-        SetTransferCommandByte();
-        return true;
+        step.took(SetTransferCommandByte());
+        step.done = true;
+        return step;
     }
     ports_.WaitMs(50ms);
-    RestoreCommandByte();
-    EnableKeyboard();
+    step.took(RestoreCommandByte());
+    step.took(EnableKeyboard());
     ports_.WaitMs(150ms);
-    EnableMousePort();
+    step.took(EnableMousePort());
     ports_.WaitMs(3000ms);
-    return false;
+    return step;
 }
 
-bool ControllerCommands::RestoreKeyboardAndMouse() {
-    const bool commandByte = RestoreCommandByte();
+StepResult ControllerCommands::RestoreKeyboardAndMouse() {
+    StepResult step;
+    const bool commandByte = step.took(RestoreCommandByte());
     ports_.WaitMs(150ms);
-    return EnableMousePort() && commandByte;
+    step.done = step.took(EnableMousePort()) && commandByte;
+    return step;
 }
 
 }  // namespace talverk::link

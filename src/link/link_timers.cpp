@@ -1,28 +1,36 @@
 #include "link/link_timers.hpp"
 
 namespace talverk::link {
-namespace {
 
 // A tick stops its timer before it raises the flag, so a timer fires at most once per start.
-void ConnectTick(OneShotTimer& timer, bool& flag) {
-    timer.setTickHandler([&timer, &flag] {
-        timer.stop();
+LinkTimers::Flagged::Flagged(EventPump& pump) : timer(pump.createTimer()) {
+    timer->setTickHandler([this] {
+        timer->stop();
         flag = true;
     });
+    timer->stop();
 }
 
-}  // namespace
+void LinkTimers::Flagged::start() {
+    flag = false;
+    timer->start();
+}
 
-LinkTimers::LinkTimers(EventPump& pump)
-    : timer1_(pump.createTimer()), timer2_(pump.createTimer()), timer3_(pump.createTimer()) {
-    ConnectTick(*timer1_, DelayElapsed);
-    ConnectTick(*timer2_, ReplyTimedOut);
-    ConnectTick(*timer3_, PollTimedOut);
-    timer1_->stop();
-    timer2_->stop();
-    timer3_->stop();
-    timer2_->setInterval(kReplyInterval);
-    timer3_->setInterval(kPollInterval);
+bool LinkTimers::Flagged::end() {
+    timer->stop();
+    const bool was = flag;
+    flag = false;
+    return was;
+}
+
+LinkTimers::LinkTimers(EventPump& pump) : delay_(pump), reply_(pump), poll_(pump) {
+    reply_.timer->setInterval(kReplyInterval);
+    poll_.timer->setInterval(kPollInterval);
+}
+
+void LinkTimers::StartDelay(std::chrono::milliseconds delay) {
+    delay_.timer->setInterval(delay);
+    delay_.start();
 }
 
 }  // namespace talverk::link

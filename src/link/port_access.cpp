@@ -38,44 +38,45 @@ bool PortAccess::OpenPortDriver() {
 }
 
 void PortAccess::WaitMs(std::chrono::milliseconds delay) {
-    timers_.DelayElapsed = false;
-    timers_.Timer1().setInterval(delay);
-    timers_.Timer1().start();
+    timers_.StartDelay(delay);
     do {
         pump_.waitForEvents();
-    } while (!timers_.DelayElapsed);
-    timers_.DelayElapsed = false;
+    } while (!timers_.DelayElapsed());
+    timers_.EndDelay();
 }
 
 bool PortAccess::pollStatus(std::uint8_t wanted) {
-    timers_.PollTimedOut = false;
-    timers_.Timer3().start();
+    timers_.StartPollTimer();
     std::optional<std::uint8_t> status;
     do {
         status = driver_.readByte(kStatusPort);
         pump_.processPending();
         WaitMs(kPollPass);
-    } while (status && (*status & kBufferBits) != wanted && !timers_.PollTimedOut);
-    timers_.Timer3().stop();
+    } while (status && (*status & kBufferBits) != wanted && !timers_.PollTimedOut());
+    timers_.EndPollTimer();
     return status.has_value();
 }
 
-std::uint8_t PortAccess::readAfterPoll(std::uint16_t port) {
-    if (!pollStatus(kOutputFull)) {
-        return 0;
-    }
-    if (const auto byte = driver_.readByte(port)) {
-        return *byte;
-    }
+void PortAccess::tellDriverFailure() {
     panels_.ShowStatus(kProgramError);
-    return 0;
 }
 
-std::uint8_t PortAccess::ReadPort(std::string_view port) {
+PortRead PortAccess::readAfterPoll(std::uint16_t port) {
+    if (!pollStatus(kOutputFull)) {
+        return {.status = ReadStatus::kStatusUnread};
+    }
+    if (const auto byte = driver_.readByte(port)) {
+        return {.byte = *byte};
+    }
+    tellDriverFailure();
+    return {.status = ReadStatus::kDriverFailed};
+}
+
+PortRead PortAccess::ReadPort(std::string_view port) {
     const auto number = ParsePort(port);
     if (!number) {
-        panels_.ShowStatus(kProgramError);
-        return 0;
+        tellDriverFailure();
+        return {.status = ReadStatus::kDriverFailed};
     }
     return readAfterPoll(*number);
 }
@@ -85,15 +86,14 @@ bool PortAccess::WritePort(std::string_view port, std::string_view value, int wi
     const auto byte = sys::ParseHex(value, 0xFF);
     // The driver moves single bytes only.
     if (!number || !byte || width != 1) {
-        panels_.ShowStatus(kProgramError);
+        tellDriverFailure();
         return false;
     }
     pollStatus(0);
-    timers_.PollTimedOut = false;
     if (driver_.writeByte(*number, static_cast<std::uint8_t>(*byte))) {
         return true;
     }
-    panels_.ShowStatus(kProgramError);
+    tellDriverFailure();
     return false;
 }
 
@@ -101,17 +101,18 @@ std::optional<std::uint8_t> PortAccess::ReadPortDirect(std::uint16_t port) {
     return driver_.readByte(port);
 }
 
-std::uint8_t PortAccess::WaitForReply(std::initializer_list<std::uint8_t> expected) {
-    timers_.ReplyTimedOut = false;
-    timers_.Timer2().start();
-    std::uint8_t last = 0;
+Reply PortAccess::WaitForReply(std::initializer_list<std::uint8_t> expected) {
+    timers_.StartReplyTimer();
+    Reply reply;
     do {
-        last = readAfterPoll(kDataPort);
+        const PortRead read = readAfterPoll(kDataPort);
+        reply.byte = read.byte;
+        reply.driverFailed = reply.driverFailed || read.status == ReadStatus::kDriverFailed;
         pump_.processPending();
-    } while (std::find(expected.begin(), expected.end(), last) == expected.end() &&
-             !timers_.ReplyTimedOut);
-    timers_.Timer2().stop();
-    return last;
+    } while (std::find(expected.begin(), expected.end(), reply.byte) == expected.end() &&
+             !timers_.ReplyTimedOut());
+    reply.timedOut = timers_.EndReplyTimer();
+    return reply;
 }
 
 bool WriteByte(PortAccess& ports, std::uint16_t port, std::uint8_t byte) {
@@ -119,7 +120,7 @@ bool WriteByte(PortAccess& ports, std::uint16_t port, std::uint8_t byte) {
     return ports.WritePort(sys::HexText(port), sys::HexText(byte), kByteWidth);
 }
 
-std::uint8_t ReadByte(PortAccess& ports, std::uint16_t port) {
+PortRead ReadByte(PortAccess& ports, std::uint16_t port) {
     return ports.ReadPort(sys::HexText(port));
 }
 

@@ -9,6 +9,7 @@
 #include "link/event_pump.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_driver.hpp"
+#include "link/port_results.hpp"
 #include "link/status_panels.hpp"
 
 namespace talverk::link {
@@ -16,8 +17,9 @@ namespace talverk::link {
 inline constexpr std::string_view kProgramError = "Program error.";
 
 // Byte access to the keyboard controller: every access first polls the status byte under the poll
-// timer, and every wait pumps events so the window stays alive. Ports and values are passed as
-// hexadecimal text without prefix ("60", "C2").
+// timer, and every wait pumps events so the window stays alive. Each access returns how it went; a
+// driver failure also puts "Program error." in the Status panel for the user. Ports and values are
+// passed as hexadecimal text without prefix ("60", "C2").
 class PortAccess {
   public:
     PortAccess(PortDriver& driver, EventPump& pump, LinkTimers& timers, StatusPanels& panels);
@@ -26,9 +28,8 @@ class PortAccess {
     bool OpenPortDriver();
 
     void WaitMs(std::chrono::milliseconds delay);
-    // The byte read, or 0 when the driver failed (with "Program error." when the data read failed).
     // A poll time-out ends the wait, not the access: the data port is read anyway.
-    std::uint8_t ReadPort(std::string_view port);
+    PortRead ReadPort(std::string_view port);
     // True when the driver took the byte; otherwise "Program error." in the Status panel. A poll
     // time-out ends the wait, not the access: the byte is written anyway.
     bool WritePort(std::string_view port, std::string_view value, int width);
@@ -36,9 +37,8 @@ class PortAccess {
     std::optional<std::uint8_t> ReadPortDirect(std::uint16_t port);
 
     // Reads the data port under the reply timer until a byte of `expected` arrives or the timer
-    // runs out, and returns the byte read last. ReplyTimedOut tells a time-out; it stays set for
-    // the caller.
-    std::uint8_t WaitForReply(std::initializer_list<std::uint8_t> expected);
+    // runs out.
+    Reply WaitForReply(std::initializer_list<std::uint8_t> expected);
 
     PortDriver& driver() { return driver_; }
     EventPump& pump() { return pump_; }
@@ -49,7 +49,9 @@ class PortAccess {
     // Poll passes until the status read at the start of a pass shows `wanted` in its two buffer
     // bits, the poll timer runs out, or the status cannot be read; false in the last case.
     bool pollStatus(std::uint8_t wanted);
-    std::uint8_t readAfterPoll(std::uint16_t port);
+    PortRead readAfterPoll(std::uint16_t port);
+    // The Status panel hears of a driver failure as "Program error.".
+    void tellDriverFailure();
 
     PortDriver& driver_;
     EventPump& pump_;
@@ -59,6 +61,6 @@ class PortAccess {
 
 // WritePort and ReadPort for one byte, with the port and byte spelled as the text they take.
 bool WriteByte(PortAccess& ports, std::uint16_t port, std::uint8_t byte);
-std::uint8_t ReadByte(PortAccess& ports, std::uint16_t port);
+PortRead ReadByte(PortAccess& ports, std::uint16_t port);
 
 }  // namespace talverk::link

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "image/config_image.hpp"
 #include "link/controller_commands.hpp"
 #include "link/link_timers.hpp"
 #include "link/port_access.hpp"
+#include "link/port_results.hpp"
 #include "link/status_panels.hpp"
 #include "reader/reader_frames.hpp"
 #include "reader/reader_wire.hpp"
@@ -18,20 +18,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Nobody watches the helper's panels; they only tell whether a port access failed.
-class FailureNote final : public link::StatusPanels {
+// Nobody watches the helper's panels: the steps' results tell how the hand-back went.
+class NoPanels final : public link::StatusPanels {
   public:
-    void ShowStatus(std::string_view text) override {
-        failed_ = failed_ || text == link::kProgramError;
-    }
+    void ShowStatus(std::string_view) override {}
     void ShowFileName(std::string_view) override {}
     void ShowKeyboardStatus(std::string_view) override {}
     void ShowMouseStatus(std::string_view) override {}
-
-    bool failed() const { return failed_; }
-
-  private:
-    bool failed_ = false;
 };
 
 }  // namespace
@@ -42,35 +35,35 @@ bool HandBack(link::PortDriver& driver, link::EventPump& pump,
     const bool taken =
         takeover == Takeover::kHeld ||
         (takeover == Takeover::kBegin ? driver.beginExclusive() : driver.reclaimExclusive());
-    FailureNote panels;
+    NoPanels panels;
     link::LinkTimers timers(pump);
     link::PortAccess ports(driver, pump, timers, panels);
     link::ControllerCommands commands(ports);
+    // Only whether every access went through counts; what the devices answered does not.
+    link::StepResult steps;
     std::vector<reader::KeyboardLineWatch> now(line.begin(), line.end());
     // A command byte announced but never sent would take the next byte for itself. Any command
     // cancels it; this one is undone when the mouse port opens again below.
     if (std::ranges::any_of(now, &reader::KeyboardLineWatch::commandByteNext)) {
-        commands.DisableMousePort();
+        steps.took(commands.DisableMousePort());
         for (reader::KeyboardLineWatch& l : now) {
             l.observe(link::kStatusPort, link::kDisableMousePort);
         }
     }
     for (const std::uint8_t byte : reader::LineEnding(now)) {
-        reader::SendToReader(ports, byte);
+        steps.wrote(reader::SendToReader(ports, byte));
     }
     if (std::ranges::any_of(now, &reader::KeyboardLineWatch::settingModeMayBeOn)) {
-        // The reset frame is the reader's; the image is not needed for it.
-        image::ConfigImage unused{};
-        reader::ReaderFrames(ports, unused).ResetReader();
+        steps.took(reader::ReaderFrames(ports).ResetReader());
         ports.WaitMs(3000ms);
     }
-    commands.RestoreKeyboardAndMouse();
+    steps.took(commands.RestoreKeyboardAndMouse());
     ports.WaitMs(100ms);
-    commands.ResetKeyboard();
+    steps.took(commands.ResetKeyboard());
     if (taken) {
         driver.endExclusive();
     }
-    return taken && !panels.failed();
+    return taken && !steps.driverFailed;
 }
 
 }  // namespace talverk::portd

@@ -1,14 +1,28 @@
 #include "reader/eeprom_transfer.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "image/checksum.hpp"
 #include "link/exclusive_use.hpp"
+#include "link/port_results.hpp"
 #include "reader/reader_messages.hpp"
 
 namespace talverk::reader {
 
 using namespace std::chrono_literals;
+
+namespace {
+
+static_assert(kEepromLength == image::kImageSize, "the EEPROM frame carries the whole image");
+
+EepromBytes ImageBytes(const image::ConfigImage& image) {
+    EepromBytes bytes{};
+    std::copy_n(image.begin(), bytes.size(), bytes.begin());
+    return bytes;
+}
+
+}  // namespace
 
 EepromTransfer::EepromTransfer(link::PortAccess& ports, image::ConfigImage& image,
                                TransferWindow& window)
@@ -17,7 +31,7 @@ EepromTransfer::EepromTransfer(link::PortAccess& ports, image::ConfigImage& imag
       image_(image),
       window_(window),
       commands_(ports_),
-      frames_(ports_, image) {}
+      frames_(ports_) {}
 
 TransferOutcome EepromTransfer::ReadFromEeprom() {
     return runAlone(&EepromTransfer::readSequence);
@@ -45,7 +59,6 @@ TransferOutcome EepromTransfer::runAlone(void (EepromTransfer::*sequence)(Transf
             ports_.panels().ShowStatus(link::kProgramError);
         }
     }
-    outcome.succeeded = trail_.markedIsLast();
     outcome.message = trail_.last();
     running_ = false;
     return outcome;
@@ -55,16 +68,14 @@ void EepromTransfer::readSequence(TransferOutcome& outcome) {
     ports_.panels().ShowStatus("");
     if (takeLine(outcome)) {
         disableButtons();
-        outcome.reply = frames_.ReadEepromFrame();
-        if (outcome.reply.whole) {
-            trail_.markLast();
-        }
+        readFrame(outcome);
         // Judged as it arrived: showing rewrites values the window stores otherwise (Trade Show
         // as 6, the speed's low bits), and an edit during the waits below writes into the image,
         // either of which would fail a sound reader's checksum.
         outcome.checksumHolds = image::VerifyChecksum(image_);
         ports_.WaitMs(100ms);
-        resetReaderAndHandBack(outcome);
+        const bool tailClean = resetReaderAndHandBack(outcome);
+        outcome.succeeded = outcome.reply.whole && outcome.checksumHolds && tailClean;
         // Whatever the read brought is shown.
         window_.ShowConfigImage();
         if (!outcome.checksumHolds) {
@@ -87,16 +98,16 @@ void EepromTransfer::writeSequence(TransferOutcome& outcome) {
         // The image may have been edited while the line was taken.
         outcome.checksumHolds = image::VerifyChecksum(image_);
         if (outcome.checksumHolds) {
-            const bool acknowledged = frames_.WriteEepromFrame();
+            // Taken before the first wait: an edit made while the frame goes out must not reach
+            // the reader half-way, under a checksum computed before it.
+            const bool acknowledged = frames_.WriteEepromFrame(ImageBytes(image_)).done;
             outcome.written = acknowledged ? ReaderWrite::kAcknowledged : ReaderWrite::kUnconfirmed;
-            if (acknowledged) {
-                trail_.markLast();
-            }
             ports_.WaitMs(100ms);
         } else {
             ports_.panels().ShowStatus(kEepromDataError);
         }
-        resetReaderAndHandBack(outcome);
+        const bool tailClean = resetReaderAndHandBack(outcome);
+        outcome.succeeded = outcome.written == ReaderWrite::kAcknowledged && tailClean;
         window_.EnableAllBtn();
     } else {
         abandonLine(outcome);
@@ -111,7 +122,7 @@ bool EepromTransfer::takeLine(TransferOutcome& outcome) {
     // A reader that missed setting mode fails the frame exchange on its own.
     frames_.EnterSettingMode();
     ports_.WaitMs(100ms);
-    const bool taken = commands_.DisableKeyboardAndMouse();
+    const bool taken = commands_.DisableKeyboardAndMouse().done;
     outcome.reach = taken ? TransferReach::kLineTaken : TransferReach::kLineNotTaken;
     return taken;
 }
@@ -122,21 +133,39 @@ void EepromTransfer::disableButtons() {
     ports_.WaitMs(150ms);
 }
 
-void EepromTransfer::resetReaderAndHandBack(TransferOutcome& outcome) {
-    outcome.readerReset = frames_.ResetReader();
+void EepromTransfer::readFrame(TransferOutcome& outcome) {
+    const ReadReply reply = frames_.ReadEepromFrame();
+    const auto data = frames_.replyData(reply);
+    // A frame that announces more than the image holds writes none of it.
+    if (data.size() <= image::kImageSize) {
+        for (std::size_t k = 0; k < data.size(); ++k) {
+            image_[k] = data[k];
+            ports_.pump().processPending();
+        }
+        outcome.bytesCopied = data.size();
+    }
+    outcome.reply = frames_.JudgeReply(reply);
+}
+
+bool EepromTransfer::resetReaderAndHandBack(TransferOutcome& outcome) {
+    link::StepResult tail;
+    outcome.readerReset = tail.took(frames_.ResetReader());
     ports_.WaitMs(3000ms);
-    outcome.handedBack.controller = commands_.RestoreKeyboardAndMouse();
+    outcome.handedBack.controller = tail.took(commands_.RestoreKeyboardAndMouse());
+    return outcome.readerReset && !tail.driverFailed;
 }
 
 void EepromTransfer::abandonLine(TransferOutcome& outcome) {
-    outcome.readerReset = frames_.ResetReader();
-    outcome.handedBack.controller = commands_.RestoreKeyboardAndMouse();
+    outcome.readerReset = frames_.ResetReader().done;
+    outcome.handedBack.controller = commands_.RestoreKeyboardAndMouse().done;
     ports_.panels().ShowStatus(kDisableKeyboardAndMouseError);
 }
 
 void EepromTransfer::resetKeyboard(TransferOutcome& outcome) {
     ports_.WaitMs(100ms);
-    outcome.handedBack.keyboard = commands_.ResetKeyboard();
+    const link::StepResult reset = commands_.ResetKeyboard();
+    outcome.handedBack.keyboard = reset.done;
+    outcome.succeeded = outcome.succeeded && !reset.driverFailed;
 }
 
 }  // namespace talverk::reader

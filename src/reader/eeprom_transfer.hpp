@@ -15,8 +15,8 @@ namespace talverk::reader {
 // pauses between the steps. Every step pumps events, so a request can arrive while one runs; only
 // one transfer runs at a time. Each holds exclusive use of the controller from its first port
 // access to the end of the keyboard reset; when that cannot be had it touches no port and ends
-// with "Program error." in the Status panel. The panels tell the user how it went; the outcome
-// tells the caller.
+// with "Program error." in the Status panel. The panels tell the user how it went; the outcome,
+// made from the steps' own results, tells the caller.
 class EepromTransfer {
   public:
     // Works through the driver, pump, timers and panels of `ports`.
@@ -38,10 +38,14 @@ class EepromTransfer {
     // Mouse port off, setting mode, keyboard and mouse off; the result of the last.
     bool takeLine(TransferOutcome& outcome);
     void disableButtons();
-    // Reader reset, the pause after it, and the controller handed back.
-    void resetReaderAndHandBack(TransferOutcome& outcome);
+    // The reply frame's data go into the image before its check byte is judged.
+    void readFrame(TransferOutcome& outcome);
+    // Reader reset, the pause after it, and the controller handed back; true when the reader
+    // answered and no port access failed, so that a frame's success still stands.
+    bool resetReaderAndHandBack(TransferOutcome& outcome);
     // The line could not be taken: reset the reader and hand back what was taken.
     void abandonLine(TransferOutcome& outcome);
+    // A port access that fails here spoils a success.
     void resetKeyboard(TransferOutcome& outcome);
 
     StatusTrail trail_;

@@ -1,7 +1,7 @@
 #include "reader/reader_frames.hpp"
 
 #include <chrono>
-#include <string>
+#include <span>
 
 #include "reader/reader_messages.hpp"
 #include "reader/reader_wire.hpp"
@@ -16,9 +16,9 @@ constexpr std::size_t kCommandAt = 1;
 constexpr std::size_t kLengthAt = 2;
 constexpr std::size_t kDataAt = 3;
 
-// A longer reply frame must not write past the image, so none of its data go in.
-bool FitsImage(std::size_t length) {
-    return length <= image::kImageSize;
+// A longer reply frame is more than the EEPROM holds.
+bool FitsEeprom(std::size_t length) {
+    return length <= kEepromLength;
 }
 
 // A frame on its way out. The header goes first and stays out of the check byte; a byte the
@@ -59,50 +59,45 @@ bool SendToReader(link::PortAccess& ports, std::uint8_t byte) {
     return link::WriteByte(ports, link::kDataPort, byte);
 }
 
-ReaderFrames::ReaderFrames(link::PortAccess& ports, image::ConfigImage& image)
-    : ports_(ports), image_(image) {}
+ReaderFrames::ReaderFrames(link::PortAccess& ports) : ports_(ports) {}
 
-bool ReaderFrames::EnterSettingMode() {
-    link::LinkTimers& timers = ports_.timers();
+link::StepResult ReaderFrames::EnterSettingMode() {
+    link::StepResult step;
     bool failed = false;
     for (int pass = 0; pass < 2; ++pass) {
-        if (!SendToReader(ports_, reader::kSettingMode)) {
+        if (!step.wrote(SendToReader(ports_, reader::kSettingMode))) {
             ports_.panels().ShowStatus(kEnterSettingModeFailed);
-            return false;
+            return step;
         }
-        const std::uint8_t last = ports_.WaitForReply({reader::kSettingModeEntered});
         // An answer read in the same pass as the time-out still counts.
-        if (last != reader::kSettingModeEntered && timers.ReplyTimedOut) {
-            timers.ReplyTimedOut = false;
+        if (step.heard(ports_.WaitForReply({reader::kSettingModeEntered})).byte !=
+            reader::kSettingModeEntered) {
             failed = true;
         }
         ports_.WaitMs(20ms);
     }
     ports_.panels().ShowStatus(failed ? kEnterSettingModeFailed : kEnterSettingModeOk);
-    return !failed;
+    step.done = !failed;
+    return step;
 }
 
-bool ReaderFrames::WriteEepromFrame() {
-    // Taken before the first wait: an edit made while the frame goes out must not reach the
-    // reader half-way, under a checksum computed before it.
-    const image::ConfigImage sent = image_;
+link::StepResult ReaderFrames::WriteEepromFrame(EepromBytes data) {
     OutgoingFrame frame(ports_);
     frame.add(reader::kWriteEepromCommand);
     frame.add(reader::kEepromLength);
     ports_.panels().ShowStatus(kDownloading);
-    for (std::size_t index = 0; index < image::kImageSize; ++index) {
-        frame.add(sent[index]);
+    for (const std::uint8_t byte : data) {
+        frame.add(byte);
         ports_.pump().processPending();
     }
     frame.finish();
+    link::StepResult step{.driverFailed = !frame.whole()};
     // An acknowledgement cannot vouch for a frame that left with gaps: the reader got other data.
-    const bool acknowledged = ports_.WaitForReply({reader::kAck, reader::kNak}) == reader::kAck;
-    if (acknowledged && frame.whole()) {
-        ports_.panels().ShowStatus(kWriteEepromOk);
-        return true;
-    }
-    ports_.panels().ShowStatus(kWriteEepromError);
-    return false;
+    step.done =
+        step.heard(ports_.WaitForReply({reader::kAck, reader::kNak})).byte == reader::kAck &&
+        frame.whole();
+    ports_.panels().ShowStatus(step.done ? kWriteEepromOk : kWriteEepromError);
+    return step;
 }
 
 ReadReply ReaderFrames::ReadEepromFrame() {
@@ -115,77 +110,80 @@ ReadReply ReaderFrames::ReadEepromFrame() {
     request.add(reader::kReadEepromCommand);
     request.add(0);
     if (request.finish()) {
-        reply.acknowledged = ports_.WaitForReply({reader::kAck, reader::kNak}) == reader::kAck;
+        reply.acknowledged = ports_.WaitForReply({reader::kAck, reader::kNak}).byte == reader::kAck;
         ports_.panels().ShowStatus(reply.acknowledged ? kReaderResponseOk : kReaderResponseError);
     }
     // The reply frame is awaited whatever became of the acknowledge.
     if (receiveReplyFrame()) {
-        const std::size_t length = receiveBuffer_[kLengthAt];
-        reply.length = length;
-        reply.whole = CheckReplyFrame();
-        reply.bytesCopied = FitsImage(length) ? length : 0;
+        reply.length = receiveBuffer_[kLengthAt];
     }
+    return reply;
+}
+
+std::span<const std::uint8_t> ReaderFrames::replyData(const ReadReply& reply) const {
+    return std::span(receiveBuffer_).subspan(kDataAt, reply.length.value_or(0));
+}
+
+ReadReply ReaderFrames::JudgeReply(ReadReply reply) {
+    reply.whole = reply.length.has_value() && checkReplyFrame();
     ports_.panels().ShowStatus(reply.whole ? kReadEepromOk : kReadEepromError);
     return reply;
 }
 
 bool ReaderFrames::receiveReplyFrame() {
-    receiveBuffer_[0] = ports_.WaitForReply({reader::kFrameHeader});
+    receiveBuffer_[0] = ports_.WaitForReply({reader::kFrameHeader}).byte;
     if (receiveBuffer_[0] != reader::kFrameHeader) {
         return false;
     }
-    receiveBuffer_[kCommandAt] = ports_.WaitForReply({reader::kReplyFrameCommand});
+    receiveBuffer_[kCommandAt] = ports_.WaitForReply({reader::kReplyFrameCommand}).byte;
     if (receiveBuffer_[kCommandAt] != reader::kReplyFrameCommand) {
         return false;
     }
-    receiveBuffer_[kLengthAt] = link::ReadByte(ports_, link::kDataPort);
+    receiveBuffer_[kLengthAt] = link::ReadByte(ports_, link::kDataPort).byte;
     ports_.panels().ShowStatus(kReceiving);
-    // Every announced byte is taken off the line, also past the image, so none of them is later
+    // Every announced byte is taken off the line, also past the EEPROM, so none of them is later
     // mistaken for an answer.
     const std::size_t end = kDataAt + receiveBuffer_[kLengthAt] + 1;
     for (std::size_t index = kDataAt; index < end; ++index) {
-        receiveBuffer_[index] = link::ReadByte(ports_, link::kDataPort);
+        receiveBuffer_[index] = link::ReadByte(ports_, link::kDataPort).byte;
         ports_.pump().processPending();
     }
     return true;
 }
 
-bool ReaderFrames::CheckReplyFrame() {
+bool ReaderFrames::checkReplyFrame() {
     const std::size_t length = receiveBuffer_[kLengthAt];
-    if (!FitsImage(length)) {
+    if (!FitsEeprom(length)) {
         return false;
     }
-    std::uint8_t check = receiveBuffer_[kCommandAt] ^ receiveBuffer_[kLengthAt];
-    // The data replace the image before the check byte is compared.
-    for (std::size_t k = 0; k < length; ++k) {
-        image_[k] = receiveBuffer_[kDataAt + k];
-        check ^= image_[k];
-        ports_.pump().processPending();
-    }
-    if (check == receiveBuffer_[kDataAt + length]) {
+    const auto afterHeader = std::span(receiveBuffer_).subspan(kCommandAt, length + 3);
+    if (FrameCheckHolds(afterHeader)) {
         return true;
     }
     ports_.panels().ShowStatus(kLrcError);
     return false;
 }
 
-bool ReaderFrames::ResetReader() {
+link::StepResult ReaderFrames::ResetReader() {
     OutgoingFrame reset(ports_);
     reset.add(reader::kResetReaderCommand);
     reset.add(static_cast<std::uint8_t>(reader::kResetConfirm.size()));
     for (const std::uint8_t byte : reader::kResetConfirm) {
         reset.add(byte);
     }
-    if (!reset.finish()) {
-        return false;
+    const bool sent = reset.finish();
+    link::StepResult step{.driverFailed = !reset.whole()};
+    if (!sent) {
+        return step;
     }
     ports_.WaitMs(500ms);
-    if (ports_.WaitForReply({reader::kResetDone}) == reader::kResetDone) {
+    if (step.heard(ports_.WaitForReply({reader::kResetDone})).byte == reader::kResetDone) {
         ports_.panels().ShowKeyboardStatus(link::kEnable);
-        return true;
+        step.done = true;
+        return step;
     }
     ports_.panels().ShowStatus(kReaderResetFail);
-    return false;
+    return step;
 }
 
 }  // namespace talverk::reader

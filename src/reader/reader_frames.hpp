@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
-#include "image/config_image.hpp"
 #include "link/port_access.hpp"
+#include "link/port_results.hpp"
+#include "reader/reader_wire.hpp"
 
 namespace talverk::reader {
 
@@ -14,15 +16,15 @@ namespace talverk::reader {
 inline constexpr std::size_t kReceiveBufferSize = 301;
 using ReceiveBuffer = std::array<std::uint8_t, kReceiveBufferSize>;
 
+// The data of a frame that carries the whole EEPROM.
+using EepromBytes = std::array<std::uint8_t, kEepromLength>;
+
 // What the reader sent for a read request.
 struct ReadReply {
     bool acknowledged = false;
     // The data length the reply frame announced; empty when no frame came.
     std::optional<std::size_t> length;
-    // Leading image bytes the frame's data replaced: all it announced, or none when that is more
-    // than the image holds.
-    std::size_t bytesCopied = 0;
-    // The frame fit the image and its check byte held.
+    // The frame fit the EEPROM and its check byte held.
     bool whole = false;
 };
 
@@ -32,34 +34,37 @@ bool SendToReader(link::PortAccess& ports, std::uint8_t byte);
 
 // The reader's commands on the keyboard line: setting mode, and the framed write, read and reset.
 // A frame's check byte folds in only the bytes the controller took, so a lost byte shows as a bad
-// frame to the reader. Outcomes are told in the Status panel.
+// frame to the reader. Each returns what the reader answered; the Status panel tells the user.
 class ReaderFrames {
   public:
-    ReaderFrames(link::PortAccess& ports, image::ConfigImage& image);
+    explicit ReaderFrames(link::PortAccess& ports);
     ReaderFrames(const ReaderFrames&) = delete;
     ReaderFrames& operator=(const ReaderFrames&) = delete;
 
-    // Sends the setting-mode byte twice; true when both passes were answered.
-    bool EnterSettingMode();
-    // Sends image bytes 0 to 127; true when the reader acknowledged the frame.
-    bool WriteEepromFrame();
-    // Asks for the EEPROM and takes the reply frame's data into the image.
+    // Sends the setting-mode byte twice; done when both passes were answered.
+    link::StepResult EnterSettingMode();
+    // Sends `data` as the EEPROM's bytes 0 to 127; done when the reader acknowledged the frame.
+    link::StepResult WriteEepromFrame(EepromBytes data);
+    // Asks for the EEPROM and receives the reply frame into the receive buffer; JudgeReply judges
+    // it, so that its data can be taken first.
     ReadReply ReadEepromFrame();
-    // Copies the data of the reply frame in the receive buffer into the image, then compares its
-    // check byte. A frame that announces more data than the image holds copies nothing.
-    bool CheckReplyFrame();
-    // True when the reader answered the reset.
-    bool ResetReader();
-
-    const ReceiveBuffer& receiveBuffer() const { return receiveBuffer_; }
+    // The data `reply`'s frame announced, as they arrived; empty when no frame came.
+    std::span<const std::uint8_t> replyData(const ReadReply& reply) const;
+    // `reply` with `whole` set when its frame fits the EEPROM and its check byte holds; tells the
+    // Status panel how the read went.
+    ReadReply JudgeReply(ReadReply reply);
+    // Done when the reader answered the reset.
+    link::StepResult ResetReader();
 
   private:
     // Reads header, command code, length, data and check byte into the receive buffer; false when
     // the header or the command code did not come.
     bool receiveReplyFrame();
+    // The frame in the receive buffer fits the EEPROM and its check byte holds; "LRC error" when
+    // it fits but the check byte does not hold.
+    bool checkReplyFrame();
 
     link::PortAccess& ports_;
-    image::ConfigImage& image_;
     ReceiveBuffer receiveBuffer_{};
 };
 

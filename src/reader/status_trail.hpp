@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +8,8 @@
 namespace talverk::reader {
 
 // The panels as a transfer writes to them: every text is passed on unchanged, and the trail keeps
-// what the transfer itself said in the Status panel, for its outcome.
+// the last thing the transfer itself said in the Status panel, for its outcome's message. It
+// judges nothing: the steps' results do.
 class StatusTrail final : public link::StatusPanels {
   public:
     explicit StatusTrail(link::StatusPanels& panels) : panels_(panels) {}
@@ -21,19 +20,13 @@ class StatusTrail final : public link::StatusPanels {
     void ShowMouseStatus(std::string_view text) override { panels_.ShowMouseStatus(text); }
 
     // Starts the trail of a new transfer.
-    void clear();
+    void clear() { last_.clear(); }
     // The last Status message since clear(); empty when there was none.
     const std::string& last() const { return last_; }
-    // Marks the message shown last as the one that should end the transfer.
-    void markLast() { marked_ = shown_; }
-    // The marked message is still the last one: nothing was said after it.
-    bool markedIsLast() const { return marked_ == shown_; }
 
   private:
     link::StatusPanels& panels_;
     std::string last_;
-    std::size_t shown_ = 0;
-    std::optional<std::size_t> marked_;
 };
 
 }  // namespace talverk::reader

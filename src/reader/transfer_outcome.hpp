@@ -42,8 +42,8 @@ struct HandedBack {
 // What a Read or a Write did, for the program to decide on; the Status panel tells the user.
 struct TransferOutcome {
     TransferReach reach = TransferReach::kNotStarted;
-    // The frame's success message ("Read EEPROM OK", "Write EEPROM OK") was the transfer's last
-    // word: nothing after it failed the checksum, the reset or a port access.
+    // The frame went through ("Read EEPROM OK", "Write EEPROM OK") and nothing after it failed:
+    // not the checksum, not the reader's reset, not a port access.
     bool succeeded = false;
     // The last Status message the transfer showed; a window's own messages during its waits are
     // not the transfer's.
@@ -53,6 +53,7 @@ struct TransferOutcome {
     bool checksumHolds = false;
     // Read only.
     ReadReply reply;
+    std::size_t bytesCopied = 0;
     // Write only.
     ReaderWrite written = ReaderWrite::kNotSent;
     // The reader answered its reset.
@@ -62,7 +63,7 @@ struct TransferOutcome {
 
     bool ran() const { return reach != TransferReach::kNotStarted; }
     // Leading image bytes that now hold the reader's; 0 when a Read left the image as it was.
-    std::size_t bytesRead() const { return reply.bytesCopied; }
+    std::size_t bytesRead() const { return bytesCopied; }
 };
 
 }  // namespace talverk::reader

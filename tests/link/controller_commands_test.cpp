@@ -37,7 +37,7 @@ void Script(ScriptedPortDriver& driver, const Answers& answers, const Refusals& 
 
 struct KeyboardSwitch {
     std::string name;
-    bool (ControllerCommands::*run)();
+    StepResult (ControllerCommands::*run)();
     std::uint8_t command;
     std::uint8_t reply;
     std::string write;
@@ -47,7 +47,7 @@ struct KeyboardSwitch {
 
 class KeyboardSwitchTest : public ::testing::TestWithParam<KeyboardSwitch> {
   protected:
-    bool Run() { return (link.commands.*GetParam().run)(); }
+    bool Run() { return (link.commands.*GetParam().run)().done; }
 
     LinkHarness link;
 };
@@ -69,7 +69,7 @@ TEST_P(KeyboardSwitchTest, NoAnswerFailsAfterTheReplyTimeOutWithoutRetry) {
     EXPECT_THAT(link.driver.writes(), ElementsAre(s.write));
     // One poll pass for the write, then the whole reply wait.
     EXPECT_EQ(link.pump.now(), 5ms + 2000ms);
-    EXPECT_FALSE(link.timers.ReplyTimedOut);
+    EXPECT_FALSE(link.timers.ReplyTimedOut());
 }
 
 TEST_P(KeyboardSwitchTest, ThreeRefusedWritesFail) {
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MouseSwitch {
     std::string name;
-    bool (ControllerCommands::*run)();
+    StepResult (ControllerCommands::*run)();
     std::uint8_t command;
     std::string switched;
 };
@@ -112,7 +112,9 @@ TEST_P(MouseSwitchTest, RetriesOnlyAfterFailedWrites) {
         LinkHarness link;
         link.driver.refuse({0x64, s.command}, row.refusals);
 
-        EXPECT_EQ((link.commands.*s.run)(), row.result);
+        const StepResult step = (link.commands.*s.run)();
+        EXPECT_EQ(step.done, row.result);
+        EXPECT_EQ(step.driverFailed, row.refusals > 0) << "a retry that got through still failed";
         EXPECT_EQ(link.driver.writes().size(), row.attempts);
         if (row.result) {
             EXPECT_THAT(link.panels.mouse, ElementsAre(s.switched));
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CommandByteCase {
     std::string name;
-    bool (ControllerCommands::*run)();
+    StepResult (ControllerCommands::*run)();
     Answers answers;
     Refusals refusals;
     std::vector<std::string> trace;
@@ -145,7 +147,9 @@ TEST_P(CommandByteTest, WritesTheSequence) {
     LinkHarness link;
     Script(link.driver, c.answers, c.refusals);
 
-    EXPECT_EQ((link.commands.*c.run)(), c.written);
+    const StepResult step = (link.commands.*c.run)();
+    EXPECT_EQ(step.done, c.written);
+    EXPECT_EQ(step.driverFailed, !c.refusals.empty());
 
     EXPECT_EQ(link.driver.trace, c.trace);
     EXPECT_THAT(link.panels.keyboard, IsEmpty());
@@ -211,12 +215,14 @@ TEST_P(ResetKeyboardTest, ResetsAndSetsTheLights) {
     LinkHarness link;
     Script(link.driver, c.answers, c.refusals);
 
-    EXPECT_EQ(link.commands.ResetKeyboard(), c.answered);
+    const StepResult step = link.commands.ResetKeyboard();
+    EXPECT_EQ(step.done, c.answered);
+    EXPECT_EQ(step.driverFailed, !c.refusals.empty());
 
     EXPECT_EQ(link.panels.keyboard, c.keyboard);
     EXPECT_EQ(link.driver.writes(), c.writes);
     EXPECT_EQ(link.pump.now(), c.elapsed);
-    EXPECT_FALSE(link.timers.ReplyTimedOut);
+    EXPECT_FALSE(link.timers.ReplyTimedOut());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,7 +269,7 @@ class KeyboardAndMouseTest : public ::testing::Test {
 TEST_F(KeyboardAndMouseTest, DisableTakesBothAndSetsTheTransferByte) {
     link.driver.answers[{0x60, 0xC7}] = {0xFE};
 
-    EXPECT_TRUE(link.commands.DisableKeyboardAndMouse());
+    EXPECT_TRUE(link.commands.DisableKeyboardAndMouse().done);
     EXPECT_THAT(link.driver.writes(),
                 ElementsAre("W60 C7", "W64 A7", "W64 20", "W64 60", "W60 24"));
     EXPECT_THAT(link.panels.keyboard, ElementsAre("Disable"));
@@ -275,7 +281,7 @@ TEST_F(KeyboardAndMouseTest, DisableTakesBothAndSetsTheTransferByte) {
 TEST_F(KeyboardAndMouseTest, KeyboardThatDoesNotAnswerIsEnabledAgain) {
     link.driver.answers[{0x60, 0xC8}] = {0xFA};
 
-    EXPECT_FALSE(link.commands.DisableKeyboardAndMouse());
+    EXPECT_FALSE(link.commands.DisableKeyboardAndMouse().done);
     EXPECT_THAT(link.driver.writes(), ElementsAre("W60 C7", "W60 C8"));
     EXPECT_THAT(link.panels.keyboard, ElementsAre("Enable", "Enable"));
     EXPECT_THAT(link.panels.mouse, IsEmpty());
@@ -287,7 +293,7 @@ TEST_F(KeyboardAndMouseTest, MousePortThatCannotBeShutHandsEverythingBack) {
     link.driver.answers[{0x60, 0xC8}] = {0xFA};
     link.driver.refuse({0x64, 0xA7}, 3);
 
-    EXPECT_FALSE(link.commands.DisableKeyboardAndMouse());
+    EXPECT_FALSE(link.commands.DisableKeyboardAndMouse().done);
     EXPECT_THAT(link.driver.writes(),
                 ElementsAre("W60 C7", "W64 A7 refused", "W64 A7 refused", "W64 A7 refused",
                             "W64 60", "W60 67", "W60 C8", "W64 A8"));
@@ -297,7 +303,7 @@ TEST_F(KeyboardAndMouseTest, MousePortThatCannotBeShutHandsEverythingBack) {
 }
 
 TEST_F(KeyboardAndMouseTest, RestoreGivesTheMousePortBack) {
-    EXPECT_TRUE(link.commands.RestoreKeyboardAndMouse());
+    EXPECT_TRUE(link.commands.RestoreKeyboardAndMouse().done);
     EXPECT_THAT(link.driver.writes(), ElementsAre("W64 60", "W60 67", "W64 A8"));
     EXPECT_THAT(link.panels.mouse, ElementsAre("Enable"));
     EXPECT_EQ(link.pump.now(), 10ms + 150ms + 5ms);
@@ -305,13 +311,13 @@ TEST_F(KeyboardAndMouseTest, RestoreGivesTheMousePortBack) {
 
 TEST_F(KeyboardAndMouseTest, RestoreReportsTheMousePort) {
     link.driver.refuse({0x64, 0xA8}, 3);
-    EXPECT_FALSE(link.commands.RestoreKeyboardAndMouse());
+    EXPECT_FALSE(link.commands.RestoreKeyboardAndMouse().done);
     EXPECT_THAT(link.panels.mouse, IsEmpty());
 }
 
 TEST_F(KeyboardAndMouseTest, RestoreReportsTheCommandByte) {
     link.driver.refuse({0x60, 0x67}, 3);
-    EXPECT_FALSE(link.commands.RestoreKeyboardAndMouse());
+    EXPECT_FALSE(link.commands.RestoreKeyboardAndMouse().done);
     EXPECT_THAT(link.panels.mouse, ElementsAre("Enable"))
         << "the mouse port is opened all the same";
 }

@@ -54,7 +54,7 @@ TEST(LinkTimers, StartUpSetsTheFixedIntervals) {
     EXPECT_FALSE(timers.Timer1().isActive());
     EXPECT_FALSE(timers.Timer2().isActive());
     EXPECT_FALSE(timers.Timer3().isActive());
-    EXPECT_FALSE(timers.DelayElapsed || timers.ReplyTimedOut || timers.PollTimedOut);
+    EXPECT_FALSE(timers.DelayElapsed() || timers.ReplyTimedOut() || timers.PollTimedOut());
 }
 
 TEST(LinkTimers, TickStopsItsTimerBeforeSettingTheFlag) {
@@ -63,21 +63,21 @@ TEST(LinkTimers, TickStopsItsTimerBeforeSettingTheFlag) {
     struct Row {
         const char* name;
         OneShotTimer& timer;
-        bool& flag;
+        bool (LinkTimers::*flag)() const;
     };
-    for (const Row& row : {Row{"Timer1", timers.Timer1(), timers.DelayElapsed},
-                           Row{"Timer2", timers.Timer2(), timers.ReplyTimedOut},
-                           Row{"Timer3", timers.Timer3(), timers.PollTimedOut}}) {
+    for (const Row& row : {Row{"Timer1", timers.Timer1(), &LinkTimers::DelayElapsed},
+                           Row{"Timer2", timers.Timer2(), &LinkTimers::ReplyTimedOut},
+                           Row{"Timer3", timers.Timer3(), &LinkTimers::PollTimedOut}}) {
         SCOPED_TRACE(row.name);
         auto& timer = static_cast<HandTimer&>(row.timer);
         std::vector<bool> flagWhenStopped;
-        timer.onStop = [&] { flagWhenStopped.push_back(row.flag); };
+        timer.onStop = [&] { flagWhenStopped.push_back((timers.*row.flag)()); };
         timer.start();
 
         timer.fire();
 
         EXPECT_EQ(flagWhenStopped, std::vector<bool>{false});
-        EXPECT_TRUE(row.flag);
+        EXPECT_TRUE((timers.*row.flag)());
         EXPECT_FALSE(timer.isActive());
     }
 }
@@ -85,21 +85,20 @@ TEST(LinkTimers, TickStopsItsTimerBeforeSettingTheFlag) {
 TEST(LinkTimers, RestartedTimerFiresAgainAfterItsFullInterval) {
     VirtualClockPump pump;
     LinkTimers timers(pump);
-    timers.Timer2().start();
+    timers.StartReplyTimer();
     pump.waitForEvents();
-    ASSERT_TRUE(timers.ReplyTimedOut);
+    ASSERT_TRUE(timers.ReplyTimedOut());
     EXPECT_EQ(pump.now(), 2000ms);
 
-    timers.ReplyTimedOut = false;
-    pump.postAt(2500ms, [&] { timers.Timer2().start(); });
+    pump.postAt(2500ms, [&] { timers.StartReplyTimer(); });
     bool setEarly = true;
-    pump.postAt(4499ms, [&] { setEarly = timers.ReplyTimedOut; });
+    pump.postAt(4499ms, [&] { setEarly = timers.ReplyTimedOut(); });
     pump.waitForEvents();
     pump.waitForEvents();
     EXPECT_FALSE(setEarly);
     pump.waitForEvents();
     EXPECT_EQ(pump.now(), 4500ms);
-    EXPECT_TRUE(timers.ReplyTimedOut);
+    EXPECT_TRUE(timers.ReplyTimedOut());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ struct ReadCase {
     std::chrono::milliseconds elapsed;
     std::vector<std::string> trace;
     std::vector<std::string> messages;
+    ReadStatus status = ReadStatus::kRead;
 };
 
 class ReadPortTest : public ::testing::TestWithParam<ReadCase> {};
@@ -45,7 +46,9 @@ TEST_P(ReadPortTest, PollsThenReadsTheDataPort) {
     link.driver.failStatusReads = c.failStatusReads;
     link.driver.failDataReads = c.failDataReads;
 
-    EXPECT_EQ(link.ports.ReadPort("60"), c.expected);
+    const PortRead read = link.ports.ReadPort("60");
+    EXPECT_EQ(read.byte, c.expected);
+    EXPECT_EQ(read.status, c.status);
     EXPECT_EQ(link.pump.now(), c.elapsed);
     EXPECT_EQ(link.driver.trace, c.trace);
     EXPECT_EQ(link.panels.status, c.messages);
@@ -68,7 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         // The poll time-out ends the wait, not the access: the stale byte is read, silently.
         ReadCase{"NoByteReadsAfterTimeOut", {}, {}, 0x5C, false, false, 0x5C, 20ms, {"R60 5C"}, {}},
-        ReadCase{"StatusReadFails", {}, {0x5A}, 0, true, false, 0x00, 5ms, {}, {}},
+        ReadCase{"StatusReadFails",
+                 {},
+                 {0x5A},
+                 0,
+                 true,
+                 false,
+                 0x00,
+                 5ms,
+                 {},
+                 {},
+                 ReadStatus::kStatusUnread},
         ReadCase{"DataReadFails",
                  {},
                  {0x5A},
@@ -78,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0x00,
                  5ms,
                  {"R60 failed"},
-                 {"Program error."}}),
+                 {"Program error."},
+                 ReadStatus::kDriverFailed}),
     [](const auto& info) { return info.param.name; });
 
 struct WriteCase {
@@ -107,7 +121,7 @@ TEST_P(WritePortTest, PollsThenWritesAnyway) {
     EXPECT_EQ(link.pump.now(), c.elapsed);
     EXPECT_EQ(link.driver.trace, c.trace);
     EXPECT_EQ(link.panels.status, c.messages);
-    EXPECT_FALSE(link.timers.PollTimedOut);
+    EXPECT_FALSE(link.timers.PollTimedOut());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +173,9 @@ TEST(PortAccessText, MalformedTextIsAProgramError) {
     }
     LinkHarness link;
     link.driver.data = {0x5A};
-    EXPECT_EQ(link.ports.ReadPort("6O"), 0);
+    const PortRead read = link.ports.ReadPort("6O");
+    EXPECT_EQ(read.byte, 0);
+    EXPECT_EQ(read.status, ReadStatus::kDriverFailed);
     EXPECT_THAT(link.panels.status, ElementsAre("Program error."));
     EXPECT_THAT(link.driver.trace, IsEmpty());
 }
@@ -169,7 +185,7 @@ TEST(PortAccess, DriverNotOpened) {
     link.driver.opened = false;
     link.driver.data = {0x5A};
 
-    EXPECT_EQ(link.ports.ReadPort("60"), 0);
+    EXPECT_EQ(link.ports.ReadPort("60").byte, 0);
     EXPECT_THAT(link.panels.status, IsEmpty());
     EXPECT_FALSE(link.ports.WritePort("60", "C2", 1));
     EXPECT_THAT(link.panels.status, ElementsAre("Program error."));
@@ -198,7 +214,7 @@ TEST(PortAccess, WaitMsLastsItsIntervalAndLetsHandlersRun) {
 
     EXPECT_EQ(link.pump.now(), 150ms);
     EXPECT_EQ(clickedAt, 100ms);
-    EXPECT_FALSE(link.timers.DelayElapsed);
+    EXPECT_FALSE(link.timers.DelayElapsed());
 }
 
 TEST(PortAccess, ReadPortDirectSkipsThePoll) {
@@ -230,8 +246,10 @@ TEST_P(WaitForReplyTest, ReadsUntilTheByteOrTheTimeOut) {
     link.driver.held = c.held;
     link.driver.failStatusReads = c.failStatusReads;
 
-    EXPECT_EQ(link.ports.WaitForReply({0xAA}), c.expected);
-    EXPECT_EQ(link.timers.ReplyTimedOut, c.timedOut);
+    const Reply reply = link.ports.WaitForReply({0xAA});
+    EXPECT_EQ(reply.byte, c.expected);
+    EXPECT_EQ(reply.timedOut, c.timedOut);
+    EXPECT_FALSE(link.timers.ReplyTimedOut());
     EXPECT_EQ(link.pump.now(), c.elapsed);
     EXPECT_FALSE(link.timers.Timer2().isActive());
 }
@@ -246,43 +264,69 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"DeadController", {0xAA}, 0, true, 0x00, true, 2000ms}),
     [](const auto& info) { return info.param.name; });
 
+// Each failed read says so, and the wait goes on to its time-out; the reply tells both.
+TEST(PortAccess, WaitForReplyTellsADriverFailure) {
+    LinkHarness link;
+    link.driver.data = {0xAA};
+    link.driver.failDataReads = true;
+
+    const Reply reply = link.ports.WaitForReply({0xAA});
+
+    EXPECT_EQ(reply.byte, 0x00);
+    EXPECT_TRUE(reply.timedOut);
+    EXPECT_TRUE(reply.driverFailed);
+    EXPECT_FALSE(link.panels.status.empty());
+    EXPECT_THAT(link.panels.status, ::testing::Each(std::string("Program error.")));
+}
+
 TEST(PortAccess, WaitForReplyAcceptsAnyByteOfTheSet) {
     LinkHarness link;
     link.driver.data = {0x12, 0x15, 0x06};
-    EXPECT_EQ(link.ports.WaitForReply({0x06, 0x15}), 0x15);
-    EXPECT_FALSE(link.timers.ReplyTimedOut);
+    const Reply reply = link.ports.WaitForReply({0x06, 0x15});
+    EXPECT_EQ(reply.byte, 0x15);
+    EXPECT_FALSE(reply.timedOut);
 }
 
 TEST(PortAccess, WaitForReplyTakesALateAnswer) {
     LinkHarness link;
     link.pump.postAt(700ms, [&] { link.driver.data.push_back(0xAA); });
-    EXPECT_EQ(link.ports.WaitForReply({0xAA}), 0xAA);
-    EXPECT_FALSE(link.timers.ReplyTimedOut);
+    const Reply reply = link.ports.WaitForReply({0xAA});
+    EXPECT_EQ(reply.byte, 0xAA);
+    EXPECT_FALSE(reply.timedOut);
     EXPECT_GE(link.pump.now(), 700ms);
     EXPECT_LT(link.pump.now(), 2000ms);
 }
 
 // Every wait clears its flag before it starts its timer, so a flag left set never ends it early.
+// Each test leaves its timer's flag set by letting the timer run out first.
 TEST(StaleFlag, DoesNotShortenWaitMs) {
     LinkHarness link;
-    link.timers.DelayElapsed = true;
+    link.timers.StartDelay(1ms);
+    link.pump.waitForEvents();
+    ASSERT_TRUE(link.timers.DelayElapsed());
+    const auto start = link.pump.now();
     link.ports.WaitMs(100ms);
-    EXPECT_EQ(link.pump.now(), 100ms);
+    EXPECT_EQ(link.pump.now() - start, 100ms);
 }
 
 TEST(StaleFlag, DoesNotShortenTheStatusPoll) {
     LinkHarness link;
-    link.timers.PollTimedOut = true;
-    link.pump.postAt(12ms, [&] { link.driver.data.push_back(0x77); });
-    EXPECT_EQ(link.ports.ReadPort("60"), 0x77);
+    link.timers.StartPollTimer();
+    link.pump.waitForEvents();
+    ASSERT_TRUE(link.timers.PollTimedOut());
+    link.pump.postAfter(12ms, [&] { link.driver.data.push_back(0x77); });
+    EXPECT_EQ(link.ports.ReadPort("60").byte, 0x77);
 }
 
 TEST(StaleFlag, DoesNotShortenTheReplyWait) {
     LinkHarness link;
-    link.timers.ReplyTimedOut = true;
-    link.pump.postAt(700ms, [&] { link.driver.data.push_back(0xAA); });
-    EXPECT_EQ(link.ports.WaitForReply({0xAA}), 0xAA);
-    EXPECT_FALSE(link.timers.ReplyTimedOut);
+    link.timers.StartReplyTimer();
+    link.pump.waitForEvents();
+    ASSERT_TRUE(link.timers.ReplyTimedOut());
+    link.pump.postAfter(700ms, [&] { link.driver.data.push_back(0xAA); });
+    const Reply reply = link.ports.WaitForReply({0xAA});
+    EXPECT_EQ(reply.byte, 0xAA);
+    EXPECT_FALSE(reply.timedOut);
 }
 
 }  // namespace

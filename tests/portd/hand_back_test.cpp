@@ -20,6 +20,8 @@
 #include "image/settings_file.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "portd/in_process_helper.hpp"
+#include "reader/keyboard_line_watch.hpp"
+#include "reader/reader_wire.hpp"
 #include "support/named_rows.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/transfer_endings.hpp"
@@ -247,6 +249,46 @@ std::vector<KillRow> Rows() {
 
 INSTANTIATE_TEST_SUITE_P(Transfers, KillPointTest, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return info.param.name; });
+
+struct ResultRow {
+    std::string name;
+    emulator::SimulatedFaults faults;
+    bool handedBack;
+};
+
+// The hand-back fails when the controller could not be taken or any driver call failed, even one
+// a retry made good; what the reader and keyboard answered does not count.
+class HandBackResultTest : public ::testing::TestWithParam<ResultRow> {};
+
+TEST_P(HandBackResultTest, SaysWhetherEveryAccessWentThrough) {
+    const ResultRow& row = GetParam();
+    emulator::SimulatedController controller(image::FactoryImage());
+    controller.setFaults(row.faults);
+    link::VirtualClockPump pump;
+    // Setting mode was asked for, so the reader's reset frame goes out too.
+    reader::KeyboardLineWatch line;
+    line.observe(link::kDataPort, reader::kSettingMode);
+
+    EXPECT_EQ(HandBack(controller, pump, {&line, 1}, Takeover::kBegin), row.handedBack);
+
+    EXPECT_FALSE(controller.exclusive());
+    if (!row.faults.exclusiveRefused) {
+        EXPECT_EQ(controller.commandByte(), 0x67);
+        EXPECT_TRUE(controller.mousePortEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HandBackResultTest,
+    ::testing::Values(
+        ResultRow{"Clean", {}, true}, ResultRow{"DevicesSilent", {.silent = true}, true},
+        ResultRow{"ExclusiveUseRefused", {.exclusiveRefused = true}, false},
+        ResultRow{"RetriedCommandByte", {.failingWrites = {{link::kDataPort, 0x67, 1, 1}}}, false},
+        ResultRow{"RefusedResetFrameByte",
+                  {.failingWrites = {{link::kDataPort, reader::kResetReaderCommand, 1, 1}}},
+                  false},
+        ResultRow{"FailedDataRead", {.failingReads = {{link::kDataPort, {}, 1, 1}}}, false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace talverk::portd

@@ -32,7 +32,7 @@ TEST(InstalledHelperTest, CarriesNoEmulator) {
         << "the symbols were read";
     for (const char* name :
          {"talverk::emulator::", "SimulatedController", "SimulatedReader", "VirtualClockPump",
-          "FactoryImage", "talverk::editor::", "talverk::form::"}) {
+          "FactoryImage", "talverk::image::", "talverk::editor::", "talverk::form::"}) {
         EXPECT_THAT(symbols, Not(HasSubstr(name)));
     }
 }

@@ -508,6 +508,23 @@ TEST(EepromTransferTest, ReadJudgesTheChecksumAsTheBytesArrived) {
     EXPECT_EQ(h.panels.status.back(), "Read EEPROM OK");
 }
 
+// A handler that runs inside the frame's waits may change the image; the reader gets the image
+// whose checksum was verified, whole.
+TEST(EepromTransferTest, EditDuringTheWriteFrameStaysOutOfIt) {
+    ReaderHarness h;
+    const image::ConfigImage verified = h.image;
+    bool framing = false;
+    h.pump.postAt(1500ms, [&h, &framing] {
+        framing = Final(h.panels.status) == "Downloading....";
+        h.image[100] ^= 0xFF;
+    });
+
+    EXPECT_TRUE(h.transfer.WriteToEeprom().succeeded);
+
+    ASSERT_TRUE(framing) << "the edit came while the frame went out";
+    EXPECT_EQ(h.controller.reader().eeprom(), EepromOf(verified));
+}
+
 TEST(EepromTransferTest, RequestsWhileATransferRunsAreIgnored) {
     ReaderHarness h;
     std::vector<bool> started;

@@ -33,9 +33,9 @@ TEST(ReaderFramesTest, RefusedByteStaysOutOfTheFrameAndItsCheckByte) {
     ReaderHarness h({.failingWrites = {{link::kDataPort, 0x3C, 1, 1}}});
     h.image.fill(0);
     h.image[10] = 0x3C;
-    ReaderFrames frames(h.ports, h.image);
+    ReaderFrames frames(h.ports);
 
-    EXPECT_FALSE(frames.WriteEepromFrame());
+    EXPECT_FALSE(frames.WriteEepromFrame(fakes::EepromOf(h.image)).done);
 
     Bytes expected{0xC2, 0x01, 0x80};
     expected.resize(expected.size() + 127, 0x00);
@@ -51,42 +51,24 @@ TEST(ReaderFramesTest, AcknowledgedFrameWithARefusedByteIsAnError) {
     ReaderHarness h({.failingWrites = {{link::kDataPort, 0x3C, 1, 1}}});
     h.image.fill(0);
     h.image[10] = 0x3C;
-    ReaderFrames frames(h.ports, h.image);
+    ReaderFrames frames(h.ports);
     ASSERT_TRUE(h.controller.beginExclusive());
-    ASSERT_TRUE(frames.EnterSettingMode());
+    ASSERT_TRUE(frames.EnterSettingMode().done);
     h.panels.status.clear();
     h.pump.postAfter(1000ms, [&h] { h.controller.writeByte(link::kDataPort, 0x00); });
 
-    EXPECT_FALSE(frames.WriteEepromFrame());
+    EXPECT_FALSE(frames.WriteEepromFrame(fakes::EepromOf(h.image)).done);
 
     EXPECT_EQ(h.controller.reader().eeprom().back(), 0x81) << "the reader took the gapped frame";
     EXPECT_THAT(h.panels.status,
                 ElementsAre("Downloading....", "Program error.", "Write EEPROM error"));
 }
 
-// A handler that runs inside the frame's waits may change the image; the reader gets the image
-// whose checksum was verified, whole.
-TEST(ReaderFramesTest, EditDuringTheWriteFrameStaysOutOfIt) {
-    ReaderHarness h;
-    const image::ConfigImage verified = h.image;
-    ReaderFrames frames(h.ports, h.image);
-    ASSERT_TRUE(h.controller.beginExclusive());
-    ASSERT_TRUE(frames.EnterSettingMode());
-    // Each byte of the frame then waits out a status poll.
-    h.controller.setFaults({.stuckBusy = true});
-    h.pump.postAfter(1000ms, [&h] { h.image[100] ^= 0xFF; });
-
-    frames.WriteEepromFrame();
-
-    EXPECT_TRUE(std::equal(verified.begin(), verified.begin() + image::kImageSize,
-                           h.controller.reader().eeprom().begin()));
-}
-
 TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
     ReaderHarness h({.failingWrites = {{link::kDataPort, reader::kSettingMode, 1, 1}}});
-    ReaderFrames frames(h.ports, h.image);
+    ReaderFrames frames(h.ports);
 
-    EXPECT_FALSE(frames.EnterSettingMode());
+    EXPECT_FALSE(frames.EnterSettingMode().done);
 
     EXPECT_THAT(SentToTheLine(h.controller), ElementsAre());
     EXPECT_THAT(h.panels.status, ElementsAre("Program error.", "Enter setting mode failed"));
@@ -95,9 +77,9 @@ TEST(ReaderFramesTest, UnwrittenSettingModeByteFailsAtOnce) {
 
 TEST(ReaderFramesTest, ResetWhoseCheckByteIsRefusedGivesUpWithoutWaiting) {
     ReaderHarness h({.failingWrites = {{link::kDataPort, emulator::kResetFrame.back(), 1, 1}}});
-    ReaderFrames frames(h.ports, h.image);
+    ReaderFrames frames(h.ports);
 
-    EXPECT_FALSE(frames.ResetReader());
+    EXPECT_FALSE(frames.ResetReader().done);
 
     EXPECT_THAT(
         SentToTheLine(h.controller),

@@ -188,6 +188,31 @@ INSTANTIATE_TEST_SUITE_P(
                     .written = ReaderWrite::kNotSent,
                     .readerReset = false,
                     .handedBack = {}},
+        // A port access that failed before the frame, and was retried, leaves the success alone.
+        OutcomeCase{.name = "PortFaultBeforeTheFrame",
+                    .transfer = Transfer::kRead,
+                    .faults = {.failingWrites = {{link::kStatusPort, 0xA7, 1, 1}}},
+                    .reach = TransferReach::kLineTaken,
+                    .succeeded = true,
+                    .message = std::string(kReadEepromOk),
+                    .bytesRead = 128,
+                    .checksumHolds = true,
+                    .written = ReaderWrite::kNotSent,
+                    .readerReset = true,
+                    .handedBack = kAllBack},
+        // The last step of all: the keyboard reset is retried and the keyboard comes back, but a
+        // driver call failed after the frame.
+        OutcomeCase{.name = "PortFaultInTheKeyboardReset",
+                    .transfer = Transfer::kWrite,
+                    .faults = {.failingWrites = {{link::kDataPort, 0xFF, 1, 1}}},
+                    .reach = TransferReach::kLineTaken,
+                    .succeeded = false,
+                    .message = kProgramError,
+                    .bytesRead = 0,
+                    .checksumHolds = true,
+                    .written = ReaderWrite::kAcknowledged,
+                    .readerReset = true,
+                    .handedBack = kAllBack},
         // A port access that fails after the frame spoils the success, though the reader was
         // reset and the controller in the end handed back.
         OutcomeCase{.name = "PortFaultAfterTheFrame",
