@@ -1,0 +1,4 @@
+#pragma once
+
+#include "editor/undo.hpp"
+#include "image/layout.hpp"

@@ -1,0 +1,2 @@
+#include "link/wait.hpp"
+#include "image/layout.hpp"
