@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/qt_message_box.hpp"
+#include "app/qt/qt_message_box.hpp"
 #include "link/controller_lock.hpp"
 #include "ports/helper_port_driver.hpp"
 

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/close_signals.hpp"
-#include "app/front_requests.hpp"
-#include "app/main_window.hpp"
-#include "app/qt_event_pump.hpp"
-#include "app/qt_file_chooser.hpp"
-#include "app/qt_message_box.hpp"
-#include "app/single_instance.hpp"
-#include "app/x_display_hold.hpp"
+#include "app/bindings/main_window.hpp"
+#include "app/instance/close_signals.hpp"
+#include "app/instance/front_requests.hpp"
+#include "app/instance/single_instance.hpp"
+#include "app/instance/x_display_hold.hpp"
+#include "app/qt/qt_event_pump.hpp"
+#include "app/qt/qt_file_chooser.hpp"
+#include "app/qt/qt_message_box.hpp"
 #include "editor/setup_window.hpp"
 #include "version/program_version.hpp"
 
@@ -37,7 +37,7 @@ void TellHowItStarts(const SingleInstance& instance, const SetupProgram& program
     const std::string lock = program.lockPath.string();
     switch (instance.start()) {
         case SingleInstance::Start::kFirst:
-            if (const UserSocketListener& requests = instance.frontRequests();
+            if (const sys::UserSocketListener& requests = instance.frontRequests();
                 !requests.listening()) {
                 std::cerr << program.name << ": cannot listen at " << requests.path().string()
                           << ": " << ErrorText(requests.error())

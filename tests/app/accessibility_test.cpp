@@ -8,8 +8,8 @@
 #include <QtTest>
 #include <map>
 
-#include "app/key_box_edit.hpp"
-#include "app/main_window.hpp"
+#include "app/bindings/key_box_edit.hpp"
+#include "app/bindings/main_window.hpp"
 #include "app/qt_virtual_pump.hpp"
 #include "window_harness.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/close_signals.hpp"
+#include "app/instance/close_signals.hpp"
 
 #include <unistd.h>
 

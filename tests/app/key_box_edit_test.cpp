@@ -1,6 +1,6 @@
 // Key events in the window's key boxes as the platform delivers them: each goes to the widget that
 // has the focus when it arrives, with the time the platform gives it.
-#include "app/key_box_edit.hpp"
+#include "app/bindings/key_box_edit.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <vector>
 
+#include "app/qt/virtual_key.hpp"
 #include "app/qt_virtual_pump.hpp"
-#include "app/virtual_key.hpp"
 #include "native_scan_code.hpp"
 #include "window_harness.hpp"
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/qt_event_pump.hpp"
+#include "app/qt/qt_event_pump.hpp"
 #include "window_harness.hpp"
 #include "x_test_hands.hpp"
 #include "xvfb_server.hpp"

@@ -1,4 +1,4 @@
-#include "app/main_window.hpp"
+#include "app/bindings/main_window.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/close_signals.hpp"
-#include "app/qt_file_chooser.hpp"
-#include "app/qt_message_box.hpp"
+#include "app/instance/close_signals.hpp"
+#include "app/qt/qt_file_chooser.hpp"
+#include "app/qt/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
 #include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"

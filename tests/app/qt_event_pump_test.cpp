@@ -1,6 +1,6 @@
 // The window's real event pump and its timers, on real time: intervals are kept short and only
 // their lower bounds are checked, never how fast anything runs.
-#include "app/qt_event_pump.hpp"
+#include "app/qt/qt_event_pump.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/front_requests.hpp"
 #include "app/hardware_setup_program.hpp"
+#include "app/instance/front_requests.hpp"
+#include "app/instance/single_instance.hpp"
 #include "app/simulated_setup_program.hpp"
-#include "app/single_instance.hpp"
 #include "link/controller_lock.hpp"
 
 namespace talverk::app {

@@ -1,4 +1,4 @@
-#include "app/single_instance.hpp"
+#include "app/instance/single_instance.hpp"
 
 #include <unistd.h>
 

@@ -14,9 +14,9 @@
 #include <random>
 #include <utility>
 
-#include "app/main_window.hpp"
-#include "app/qt_file_chooser.hpp"
-#include "app/qt_message_box.hpp"
+#include "app/bindings/main_window.hpp"
+#include "app/qt/qt_file_chooser.hpp"
+#include "app/qt/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
 #include "editor/setup_window.hpp"
 #include "image/checksum.hpp"

@@ -10,9 +10,9 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "app/main_window.hpp"
-#include "app/qt_file_chooser.hpp"
-#include "app/qt_message_box.hpp"
+#include "app/bindings/main_window.hpp"
+#include "app/qt/qt_file_chooser.hpp"
+#include "app/qt/qt_message_box.hpp"
 #include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"

@@ -2,7 +2,7 @@
 // handshake, as an X server that resets when its last client leaves breaks off every connection
 // that arrives meanwhile. Later connections reach a real X server (Xvfb).
 
-#include "app/x_display_hold.hpp"
+#include "app/instance/x_display_hold.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

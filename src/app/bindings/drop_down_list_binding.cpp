@@ -1,0 +1,22 @@
+#include "app/bindings/drop_down_list_binding.hpp"
+
+namespace talverk::app {
+
+DropDownListBinding::DropDownListBinding(form::DropDownList& list, QWidget& parent)
+    : KindBinding(list, *new QComboBox(&parent)) {
+    forwardValue(&QComboBox::activated, &form::DropDownList::setPosition);
+}
+
+void DropDownListBinding::showValue() {
+    view().setCurrentIndex(model().position());
+}
+
+void DropDownListBinding::showItems() {
+    view().clear();
+    for (const std::string& item : model().items()) {
+        view().addItem(QString::fromStdString(item));
+    }
+    showValue();
+}
+
+}  // namespace talverk::app

@@ -1,0 +1,14 @@
+#include "app/bindings/key_box_binding.hpp"
+
+#include "app/bindings/text_box_binding.hpp"
+
+namespace talverk::app {
+
+KeyBoxBinding::KeyBoxBinding(form::KeyBox& box, QWidget& parent, link::EventPump& pump)
+    : KindBinding(box, *new KeyBoxEdit(box, pump, &parent)) {}
+
+void KeyBoxBinding::showText() {
+    ShowLineText(view(), model());
+}
+
+}  // namespace talverk::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/bindings/control_binding.hpp"
+#include "app/bindings/key_box_edit.hpp"
+#include "form/key_box.hpp"
+#include "link/event_pump.hpp"
+
+namespace talverk::app {
+
+// A key box; the edit hands every key, double-click and focus event to the model itself.
+class KeyBoxBinding final : public KindBinding<form::KeyBox, KeyBoxEdit> {
+  public:
+    // `pump` must outlive the widget.
+    KeyBoxBinding(form::KeyBox& box, QWidget& parent, link::EventPump& pump);
+
+  private:
+    void showText() override;
+};
+
+}  // namespace talverk::app

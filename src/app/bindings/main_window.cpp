@@ -1,0 +1,231 @@
+#include "app/bindings/main_window.hpp"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+
+#include "app/bindings/button_binding.hpp"
+#include "app/bindings/check_box_binding.hpp"
+#include "app/bindings/drop_down_list_binding.hpp"
+#include "app/bindings/frame_binding.hpp"
+#include "app/bindings/key_box_binding.hpp"
+#include "app/bindings/label_binding.hpp"
+#include "app/bindings/model_text.hpp"
+#include "app/bindings/option_binding.hpp"
+#include "app/bindings/status_bar_binding.hpp"
+#include "app/bindings/tab_control_binding.hpp"
+#include "app/bindings/text_box_binding.hpp"
+#include "app/bindings/widget_look.hpp"
+#include "form/control_catalogue.hpp"
+#include "form/control_names.hpp"
+
+namespace talverk::app {
+namespace {
+
+using form::ControlKind;
+using form::Property;
+
+// The busy pointer over the window while a transfer runs.
+class BusyCursor {
+  public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+MainWindow::MainWindow(editor::SetupWindow& setup, QString captionSuffix)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      setup_(setup),
+      form_(setup.form()),
+      captionSuffix_(std::move(captionSuffix)) {
+    const form::Place& size = form::Row("MainForm").place;
+    setFixedSize(size.width, size.height);
+    setFont(ArialFont(form::kWindowFontPoints));
+    bindControls();
+    for (const form::Control* control : form_.controls()) {
+        mirrorAll(*control);
+        if (const auto found = bindings_.find(control); found != bindings_.end()) {
+            // A control without a size takes that of its caption.
+            place(found->second->widget(), control->row());
+        }
+    }
+    form_.setObserver(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (const auto found = controls_.find(now); found != controls_.end()) {
+            found->second->setFocus();
+        }
+    });
+    setup_.onEnded([this] { close(); });
+    if (const QScreen* shown = screen()) {
+        move(shown->availableGeometry().center() - rect().center());
+    }
+}
+
+MainWindow::~MainWindow() {
+    form_.setObserver(nullptr);
+}
+
+void MainWindow::bindControls() {
+    for (form::Control* control : form_.controls()) {
+        std::unique_ptr<ControlBinding> binding = bind(*control);
+        if (!binding) {
+            continue;
+        }
+        controls_.emplace(&binding->widget(), control);
+        controls_.emplace(&binding->focusWidget(), control);
+        bindings_.emplace(control, std::move(binding));
+    }
+    pairLabels();
+}
+
+void MainWindow::pairLabels() {
+    std::unordered_map<const form::ControlRow*, QWidget*> widgets;
+    for (const auto& [control, binding] : bindings_) {
+        widgets.emplace(&control->row(), &binding->widget());
+    }
+    for (const auto& [control, binding] : bindings_) {
+        if (const form::ControlRow* label = form::NamingLabel(control->row())) {
+            static_cast<QLabel*>(widgets.at(label))->setBuddy(&binding->focusWidget());
+        }
+    }
+}
+
+std::unique_ptr<ControlBinding> MainWindow::bind(form::Control& control) {
+    const form::ControlRow& row = control.row();
+    QWidget& parent = containerOf(row);
+    switch (row.kind) {
+        case ControlKind::kWindow:
+            return nullptr;
+        case ControlKind::kTabControl: {
+            auto tabs =
+                std::make_unique<TabControlBinding>(static_cast<form::TabStrip&>(control), parent);
+            tabs_ = tabs.get();
+            return tabs;
+        }
+        case ControlKind::kStatusBar:
+            return std::make_unique<StatusBarBinding>(static_cast<form::StatusPanelBar&>(control),
+                                                      parent);
+        case ControlKind::kButton:
+            return std::make_unique<ButtonBinding>(
+                static_cast<form::CommandButton&>(control), parent,
+                [this](form::CommandButton& button) { pressButton(button); });
+        case ControlKind::kFrame: {
+            auto frame = std::make_unique<FrameBinding>(control, parent);
+            frames_.emplace(row.name, &frame->widget());
+            return frame;
+        }
+        case ControlKind::kLabel:
+            return std::make_unique<LabelBinding>(control, parent);
+        case ControlKind::kCheckBox:
+            return std::make_unique<CheckBoxBinding>(static_cast<form::CheckBox&>(control), parent);
+        case ControlKind::kOption:
+            return std::make_unique<OptionBinding>(static_cast<form::OptionButton&>(control),
+                                                   parent);
+        case ControlKind::kDropDownList:
+            return std::make_unique<DropDownListBinding>(static_cast<form::DropDownList&>(control),
+                                                         parent);
+        case ControlKind::kTextBox: {
+            auto& box = static_cast<form::TextBox&>(control);
+            if (row.look.multiLine) {
+                return std::make_unique<MultiLineTextBinding>(box, parent);
+            }
+            return std::make_unique<TextBoxBinding>(box, parent);
+        }
+        case ControlKind::kKeyBox:
+            return std::make_unique<KeyBoxBinding>(static_cast<form::KeyBox&>(control), parent,
+                                                   setup_.pump());
+    }
+    return nullptr;
+}
+
+QWidget& MainWindow::containerOf(const form::ControlRow& row) {
+    if (!row.frame.empty()) {
+        return *frames_.at(row.frame);
+    }
+    if (row.page == form::kWindowLevel) {
+        return *this;
+    }
+    return *tabs_->pages().at(static_cast<std::size_t>(row.page));
+}
+
+void MainWindow::place(QWidget& widget, const form::ControlRow& row) {
+    const form::Place& at = row.place;
+    if (at.width > 0 && at.height > 0) {
+        widget.setGeometry(at.left, at.top, at.width, at.height);
+        return;
+    }
+    widget.ensurePolished();
+    const QSize natural = widget.sizeHint();
+    widget.setGeometry(at.left, at.top, at.width > 0 ? at.width : natural.width(),
+                       natural.height());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    shiftPagesUnderTabStrip();
+}
+
+void MainWindow::shiftPagesUnderTabStrip() {
+    if (pagesShifted_) {
+        return;
+    }
+    pagesShifted_ = true;
+    for (QWidget* page : tabs_->pages()) {
+        const QPoint offset = page->mapTo(&tabs_->widget(), QPoint(0, 0));
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->move(child->pos() - offset);
+        }
+    }
+}
+
+void MainWindow::closeOnSignal() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isModal() && window->isVisible()) {
+            window->close();
+        }
+    }
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!setup_.ended()) {
+        setup_.requestClose();
+    }
+    if (setup_.ended()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::pressButton(form::CommandButton& button) {
+    if (&button == &form_.ReadEEPROMCmdBtn || &button == &form_.WriteEEPROMCmdBtn) {
+        const BusyCursor busy;
+        button.click();
+        return;
+    }
+    button.click();
+}
+
+void MainWindow::controlChanged(const form::Control& control, form::Property property) {
+    if (const auto found = bindings_.find(&control); found != bindings_.end()) {
+        found->second->mirror(property);
+    } else if (&control == &form_.Window && property == Property::kCaption) {
+        setWindowTitle(FromUtf8(control.caption()) + captionSuffix_);
+    }
+}
+
+void MainWindow::mirrorAll(const form::Control& control) {
+    for (const Property property :
+         {Property::kItems, Property::kValue, Property::kText, Property::kSelection,
+          Property::kCaption, Property::kToolTip, Property::kEnabled, Property::kTabStop}) {
+        controlChanged(control, property);
+    }
+}
+
+}  // namespace talverk::app
