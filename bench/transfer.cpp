@@ -19,7 +19,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/cli_app.hpp"
@@ -29,12 +28,12 @@
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/link_timers.hpp"
-#include "link/port_access.hpp"
+#include "link/status_panels.hpp"
 #include "ports/helper_port_driver.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace {
@@ -73,15 +72,6 @@ class CountingDriver final : public link::PortDriver {
     link::PortDriver& inner_;
 };
 
-// Each transfer's outcome says how it ended.
-class NoPanels final : public link::StatusPanels {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowFileName(std::string_view) override {}
-    void ShowKeyboardStatus(std::string_view) override {}
-    void ShowMouseStatus(std::string_view) override {}
-};
-
 struct Run {
     Milliseconds wall;
     Milliseconds bound;
@@ -115,13 +105,13 @@ struct Pair {
 Pair Transfers(const std::string& where, link::PortDriver& inner) {
     CountingDriver driver(inner);
     link::BlockingPump pump;
-    link::LinkTimers timers(pump);
-    NoPanels panels;
-    link::PortAccess ports(driver, pump, timers, panels);
-    ports.OpenPortDriver();
+    // Each transfer's outcome says how it ended.
+    link::NoPanels panels;
+    reader::TransferStack stack(driver, pump, panels);
+    stack.ports().OpenPortDriver();
     image::ConfigImage image{};
     reader::NoControls window;
-    reader::EepromTransfer transfer(ports, image, window);
+    reader::EepromTransfer transfer(stack, image, window);
 
     const Run read = Measure(
         "Read  " + where, [&] { return transfer.ReadFromEeprom(); }, driver);

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "image/default_image.hpp"
-#include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/recording_status_panels.hpp"
 #include "link/virtual_clock_pump.hpp"
@@ -28,6 +27,7 @@
 #include "ports/line_reader.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 #include "support/read_all.hpp"
 #include "support/temporary_folder.hpp"
@@ -123,13 +123,13 @@ struct HelperClient {
     explicit HelperClient(ports::HelperLaunch launch) : driver(std::move(launch)) {}
 
     link::VirtualClockPump pump;
-    link::LinkTimers timers{pump};
     link::fakes::RecordingStatusPanels panels;
     ports::HelperPortDriver driver;
-    link::PortAccess ports{driver, pump, timers, panels};
+    reader::TransferStack stack{driver, pump, panels};
+    link::PortAccess& ports = stack.ports();
     image::ConfigImage image{};
     reader::NoControls window;
-    reader::EepromTransfer transfer{ports, image, window};
+    reader::EepromTransfer transfer{stack, image, window};
 };
 
 const std::string kHandedBack =
