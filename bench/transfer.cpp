@@ -23,13 +23,14 @@
 
 #include "cli/cli_app.hpp"
 
-#include "emulator/simulated_controller.hpp"
+#include "backends/port_backend.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
+#include "link/controller_bytes.hpp"
+#include "link/port_driver.hpp"
 #include "link/status_panels.hpp"
-#include "ports/helper_port_driver.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -186,13 +187,15 @@ bool MeasureLoop(bool backups, const Pair& bounds) {
 }  // namespace
 
 int main() {
-    emulator::SimulatedController controller(image::FactoryImage());
-    controller.setRecording(false);
-    const Pair inProcess = Transfers("in process", controller);
+    using backends::PortBackend;
+    const backends::ChosenDriver controller =
+        backends::ChooseDriver({.backend = PortBackend::kSimulatedInProcess});
+    const Pair inProcess = Transfers("in process", *controller.driver);
 
-    ports::HelperPortDriver helper({.simulated = true});
-    const Pair viaHelper = Transfers("via the helper", helper);
-    helper.close();
+    const backends::ChosenDriver helper =
+        backends::ChooseDriver({.backend = PortBackend::kSimulatedHelper});
+    const Pair viaHelper = Transfers("via the helper", *helper.driver);
+    helper.driver->close();
     std::printf("The helper's own CPU over both transfers: %.1f ms\n",
                 Milliseconds(ProcessorTime(RUSAGE_CHILDREN)).count());
 

@@ -19,11 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "backends/port_backend.hpp"
 #include "image/default_image.hpp"
 #include "link/port_access.hpp"
+#include "link/port_driver.hpp"
 #include "link/recording_status_panels.hpp"
 #include "link/virtual_clock_pump.hpp"
-#include "ports/helper_port_driver.hpp"
+#include "ports/helper_launch.hpp"
 #include "ports/line_reader.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
@@ -118,13 +120,17 @@ class Helper {
     std::optional<ports::LineReader> responses_;
 };
 
-// A client of a port helper: a transfer through a HelperPortDriver, on the virtual clock.
+// A client of the simulated port helper: a transfer through the helper's client, on the virtual
+// clock.
 struct HelperClient {
-    explicit HelperClient(ports::HelperLaunch launch) : driver(std::move(launch)) {}
+    explicit HelperClient(ports::HelperLaunch launch)
+        : chosen(backends::ChooseDriver(
+              {.backend = backends::PortBackend::kSimulatedHelper, .launch = std::move(launch)})) {}
 
     link::VirtualClockPump pump;
     link::fakes::RecordingStatusPanels panels;
-    ports::HelperPortDriver driver;
+    backends::ChosenDriver chosen;
+    link::PortDriver& driver = *chosen.driver;
     reader::TransferStack stack{driver, pump, panels};
     link::PortAccess& ports = stack.ports();
     image::ConfigImage image{};
