@@ -22,6 +22,7 @@ enum class PortBackend {
     kSimulatedInProcess,
 };
 
+// What a front end asks for.
 struct BackendChoice {
     PortBackend backend = PortBackend::kController;
     // How the helper is started; kSimulatedHelper starts the simulated one whatever
