@@ -19,22 +19,22 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/cli_app.hpp"
 
-#include "emulator/simulated_controller.hpp"
+#include "backends/port_backend.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "link/link_timers.hpp"
-#include "link/port_access.hpp"
-#include "ports/helper_port_driver.hpp"
+#include "link/controller_bytes.hpp"
+#include "link/port_driver.hpp"
+#include "link/status_panels.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace {
@@ -73,15 +73,6 @@ class CountingDriver final : public link::PortDriver {
     link::PortDriver& inner_;
 };
 
-// Each transfer's outcome says how it ended.
-class NoPanels final : public link::StatusPanels {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowFileName(std::string_view) override {}
-    void ShowKeyboardStatus(std::string_view) override {}
-    void ShowMouseStatus(std::string_view) override {}
-};
-
 struct Run {
     Milliseconds wall;
     Milliseconds bound;
@@ -115,13 +106,13 @@ struct Pair {
 Pair Transfers(const std::string& where, link::PortDriver& inner) {
     CountingDriver driver(inner);
     link::BlockingPump pump;
-    link::LinkTimers timers(pump);
-    NoPanels panels;
-    link::PortAccess ports(driver, pump, timers, panels);
-    ports.OpenPortDriver();
+    // Each transfer's outcome says how it ended.
+    link::NoPanels panels;
+    reader::TransferStack stack(driver, pump, panels);
+    stack.ports().OpenPortDriver();
     image::ConfigImage image{};
     reader::NoControls window;
-    reader::EepromTransfer transfer(ports, image, window);
+    reader::EepromTransfer transfer(stack, image, window);
 
     const Run read = Measure(
         "Read  " + where, [&] { return transfer.ReadFromEeprom(); }, driver);
@@ -196,13 +187,15 @@ bool MeasureLoop(bool backups, const Pair& bounds) {
 }  // namespace
 
 int main() {
-    emulator::SimulatedController controller(image::FactoryImage());
-    controller.setRecording(false);
-    const Pair inProcess = Transfers("in process", controller);
+    using backends::PortBackend;
+    const backends::ChosenDriver controller =
+        backends::ChooseDriver({.backend = PortBackend::kSimulatedInProcess});
+    const Pair inProcess = Transfers("in process", *controller.driver);
 
-    ports::HelperPortDriver helper({.simulated = true});
-    const Pair viaHelper = Transfers("via the helper", helper);
-    helper.close();
+    const backends::ChosenDriver helper =
+        backends::ChooseDriver({.backend = PortBackend::kSimulatedHelper});
+    const Pair viaHelper = Transfers("via the helper", *helper.driver);
+    helper.driver->close();
     std::printf("The helper's own CPU over both transfers: %.1f ms\n",
                 Milliseconds(ProcessorTime(RUSAGE_CHILDREN)).count());
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/qt/qt_message_box.hpp"
+#include "backends/port_backend.hpp"
 #include "link/controller_lock.hpp"
-#include "ports/helper_port_driver.hpp"
 
 namespace talverk::app {
 namespace {
@@ -32,8 +32,9 @@ SetupProgram HardwareSetupProgram() {
         .captionSuffix = {},
         .desktopFileName = QStringLiteral("org.talverk.setup"),
         .makeDriver = [] {
-            return std::make_unique<ports::HelperPortDriver>(
-                ports::HelperLaunch{.keyboardLost = TellKeyboardLost});
+            return backends::ChooseDriver({.backend = backends::PortBackend::kController,
+                                           .launch = {.keyboardLost = TellKeyboardLost}})
+                .driver;
         }};
 }
 

@@ -1,7 +1,6 @@
 #include "app/simulated_setup_program.hpp"
 
-#include "emulator/simulated_controller.hpp"
-#include "image/default_image.hpp"
+#include "backends/port_backend.hpp"
 
 namespace talverk::app {
 namespace {
@@ -10,10 +9,7 @@ namespace {
 constexpr const char* kSimulatedLockPath = "/run/lock/talverk-setup-sim.lock";
 
 std::unique_ptr<link::PortDriver> SimulatedReaderWithFactorySettings() {
-    auto controller = std::make_unique<emulator::SimulatedController>(image::FactoryImage());
-    // Its transcript would grow for as long as the window runs.
-    controller->setRecording(false);
-    return controller;
+    return backends::ChooseDriver({.backend = backends::PortBackend::kSimulatedInProcess}).driver;
 }
 
 }  // namespace

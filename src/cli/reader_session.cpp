@@ -7,13 +7,12 @@
 #include <sstream>
 #include <system_error>
 
+#include "backends/port_backend.hpp"
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
-#include "emulator/simulated_controller.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
 #include "link/blocking_pump.hpp"
-#include "ports/controller_port_driver.hpp"
 #include "sys/hex_text.hpp"
 
 namespace talverk::cli {
@@ -49,22 +48,23 @@ int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& 
     if (!eeprom) {
         return kExitUsage;
     }
-    emulator::SimulatedController controller(*eeprom);
-    controller.setRecording(false);
-    controller.setFaults(platform.simulatedFaults);
+    const backends::ChosenDriver simulated =
+        backends::ChooseDriver({.backend = backends::PortBackend::kSimulatedInProcess,
+                                .eeprom = *eeprom,
+                                .faults = platform.simulatedFaults});
     // Only a fault knob makes this fail, and the transfer then reports it as the window would.
-    controller.open();
+    simulated.driver->open();
     int result = kExitOk;
     {
-        Session session(controller, pump, err);
-        session.simulatedReader = &controller.reader();
+        Session session(*simulated.driver, pump, err);
+        session.simulatedReader = simulated.simulatedReader;
         result = work(session);
     }
     if (options.simulatedEeprom.empty()) {
         return result;
     }
     image::ConfigImage stored{};
-    std::ranges::copy(controller.reader().eeprom(), stored.begin());
+    std::ranges::copy(simulated.simulatedReader->eeprom(), stored.begin());
     if (!SaveSettingsFile(options.simulatedEeprom, stored, err)) {
         result = result == kExitOk ? kExitFailed : result;
     }
@@ -87,7 +87,9 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
             return kExitFailed;
     }
     const std::unique_ptr<link::PortDriver> driver =
-        ports::ControllerPortDriver(platform.portHelper);
+        backends::ChooseDriver(
+            {.backend = backends::PortBackend::kController, .launch = platform.portHelper})
+            .driver;
     if (!driver->open()) {
         err << "talverk-cli: " << driver->failureMessage() << '\n';
         return kExitFailed;

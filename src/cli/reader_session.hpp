@@ -12,10 +12,11 @@
 #include "cli/transfer_commands.hpp"
 #include "emulator/simulated_reader.hpp"
 #include "image/config_image.hpp"
-#include "link/link_timers.hpp"
-#include "link/port_access.hpp"
+#include "link/event_pump.hpp"
+#include "link/port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::cli {
@@ -23,15 +24,14 @@ namespace talverk::cli {
 // One or more transfers with a reader over an open driver, reporting on `err` as they go.
 struct Session {
     Session(link::PortDriver& driver, link::EventPump& pump, std::ostream& err)
-        : pump(pump), timers(pump), panels(err), ports(driver, pump, timers, panels) {}
+        : pump(pump), panels(err), stack(driver, pump, panels) {}
 
     link::EventPump& pump;
-    link::LinkTimers timers;
     ConsoleStatusPanels panels;
-    link::PortAccess ports;
+    reader::TransferStack stack;
     image::ConfigImage image{};
     reader::NoControls window;
-    reader::EepromTransfer transfer{ports, image, window};
+    reader::EepromTransfer transfer{stack, image, window};
     // Held for as long as the keyboard may be taken.
     HeldSignals signals;
     // The reader when it is the simulated one; null for a real reader.

@@ -29,9 +29,8 @@ SetupWindow::SetupWindow(link::PortDriver& driver, link::EventPump& pump, FileCh
       files_(files),
       messages_(messages),
       editor_(form_, image_, pump),
-      timers_(pump),
-      ports_(driver, pump, timers_, form_.StatusBar),
-      transfer_(ports_, image_, *this) {
+      stack_(driver, pump, form_.StatusBar),
+      transfer_(stack_, image_, *this) {
     form_.OpenFileCmdBtn.onClick([this] { loadFromFile(); });
     form_.SaveFileCmdBtn.onClick([this] { saveToFile(); });
     form_.ResetDefaultCmd.onClick([this] { defaultSetting(); });
@@ -49,7 +48,7 @@ void SetupWindow::StartUp() {
     form_.Window.setCaption(form::kWindowCaption);
     form_.Text1.setText(form::kCautionText);
     // A driver that cannot be opened has said so; every port access then fails on its own.
-    driverOpened_ = ports_.OpenPortDriver();
+    driverOpened_ = stack_.ports().OpenPortDriver();
     defaultSetting();
 }
 
@@ -124,7 +123,7 @@ void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*seq
 // driver changes nothing; one that failed at start-up, or whose helper has gone since, gets
 // another try.
 bool SetupWindow::driverReady() {
-    if (ports_.OpenPortDriver()) {
+    if (stack_.ports().OpenPortDriver()) {
         driverOpened_ = true;
         return true;
     }
@@ -139,7 +138,7 @@ void SetupWindow::shutDown() {
     DisableAllBtn();
     // Opening again would ask for the administrator's password a second time.
     if (driverOpened_) {
-        link::RestorePcKeyboard(ports_);
+        link::RestorePcKeyboard(stack_.ports());
     }
     driver_.close();
     ended_ = true;

@@ -8,11 +8,10 @@
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
 #include "link/event_pump.hpp"
-#include "link/link_timers.hpp"
-#include "link/port_access.hpp"
 #include "link/port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::editor {
@@ -68,8 +67,7 @@ class SetupWindow final : public reader::TransferWindow {
     image::ConfigImage image_{};
     image::ConfigImage defaultImage_{};
     SettingsEditor editor_;
-    link::LinkTimers timers_;
-    link::PortAccess ports_;
+    reader::TransferStack stack_;
     reader::EepromTransfer transfer_;
     bool driverOpened_ = false;
     bool closeHeld_ = false;

@@ -19,4 +19,13 @@ class StatusPanels {
     virtual void ShowMouseStatus(std::string_view text) = 0;
 };
 
+// For callers whose panels nobody watches: the steps' results tell them how things went.
+class NoPanels final : public StatusPanels {
+  public:
+    void ShowStatus(std::string_view) override {}
+    void ShowFileName(std::string_view) override {}
+    void ShowKeyboardStatus(std::string_view) override {}
+    void ShowMouseStatus(std::string_view) override {}
+};
+
 }  // namespace talverk::link

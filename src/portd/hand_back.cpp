@@ -2,32 +2,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string_view>
 #include <vector>
 
 #include "link/controller_commands.hpp"
-#include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/port_results.hpp"
 #include "link/status_panels.hpp"
 #include "reader/reader_frames.hpp"
 #include "reader/reader_wire.hpp"
+#include "reader/transfer_stack.hpp"
 
 namespace talverk::portd {
-namespace {
 
 using namespace std::chrono_literals;
-
-// Nobody watches the helper's panels: the steps' results tell how the hand-back went.
-class NoPanels final : public link::StatusPanels {
-  public:
-    void ShowStatus(std::string_view) override {}
-    void ShowFileName(std::string_view) override {}
-    void ShowKeyboardStatus(std::string_view) override {}
-    void ShowMouseStatus(std::string_view) override {}
-};
-
-}  // namespace
 
 bool HandBack(link::PortDriver& driver, link::EventPump& pump,
               std::span<const reader::KeyboardLineWatch> line, Takeover takeover) {
@@ -35,10 +22,11 @@ bool HandBack(link::PortDriver& driver, link::EventPump& pump,
     const bool taken =
         takeover == Takeover::kHeld ||
         (takeover == Takeover::kBegin ? driver.beginExclusive() : driver.reclaimExclusive());
-    NoPanels panels;
-    link::LinkTimers timers(pump);
-    link::PortAccess ports(driver, pump, timers, panels);
-    link::ControllerCommands commands(ports);
+    // Nobody watches the helper's panels.
+    link::NoPanels panels;
+    reader::TransferStack stack(driver, pump, panels);
+    link::PortAccess& ports = stack.ports();
+    link::ControllerCommands& commands = stack.commands();
     // Only whether every access went through counts; what the devices answered does not.
     link::StepResult steps;
     std::vector<reader::KeyboardLineWatch> now(line.begin(), line.end());
@@ -54,7 +42,7 @@ bool HandBack(link::PortDriver& driver, link::EventPump& pump,
         steps.wrote(reader::SendToReader(ports, byte));
     }
     if (std::ranges::any_of(now, &reader::KeyboardLineWatch::settingModeMayBeOn)) {
-        steps.took(reader::ReaderFrames(ports).ResetReader());
+        steps.took(stack.frames().ResetReader());
         ports.WaitMs(3000ms);
     }
     steps.took(commands.RestoreKeyboardAndMouse());

@@ -24,14 +24,14 @@ EepromBytes ImageBytes(const image::ConfigImage& image) {
 
 }  // namespace
 
-EepromTransfer::EepromTransfer(link::PortAccess& ports, image::ConfigImage& image,
+EepromTransfer::EepromTransfer(TransferStack& stack, image::ConfigImage& image,
                                TransferWindow& window)
-    : trail_(ports.panels()),
-      ports_(ports.driver(), ports.pump(), ports.timers(), trail_),
+    : trail_(stack.trail()),
+      ports_(stack.ports()),
+      commands_(stack.commands()),
+      frames_(stack.frames()),
       image_(image),
-      window_(window),
-      commands_(ports_),
-      frames_(ports_) {}
+      window_(window) {}
 
 TransferOutcome EepromTransfer::ReadFromEeprom() {
     return runAlone(&EepromTransfer::readSequence);

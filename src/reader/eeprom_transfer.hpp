@@ -6,6 +6,7 @@
 #include "reader/reader_frames.hpp"
 #include "reader/status_trail.hpp"
 #include "reader/transfer_outcome.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::reader {
@@ -19,8 +20,8 @@ namespace talverk::reader {
 // made from the steps' own results, tells the caller.
 class EepromTransfer {
   public:
-    // Works through the driver, pump, timers and panels of `ports`.
-    EepromTransfer(link::PortAccess& ports, image::ConfigImage& image, TransferWindow& window);
+    // Works through the layers of `stack`, which must outlive it.
+    EepromTransfer(TransferStack& stack, image::ConfigImage& image, TransferWindow& window);
     EepromTransfer(const EepromTransfer&) = delete;
     EepromTransfer& operator=(const EepromTransfer&) = delete;
 
@@ -48,12 +49,12 @@ class EepromTransfer {
     // A port access that fails here spoils a success.
     void resetKeyboard(TransferOutcome& outcome);
 
-    StatusTrail trail_;
-    link::PortAccess ports_;
+    StatusTrail& trail_;
+    link::PortAccess& ports_;
+    link::ControllerCommands& commands_;
+    ReaderFrames& frames_;
     image::ConfigImage& image_;
     TransferWindow& window_;
-    link::ControllerCommands commands_;
-    ReaderFrames frames_;
     bool running_ = false;
 };
 

@@ -18,10 +18,10 @@
 #include "app/qt/qt_file_chooser.hpp"
 #include "app/qt/qt_message_box.hpp"
 #include "app/qt_virtual_pump.hpp"
+#include "backends/port_backend.hpp"
 #include "editor/setup_window.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
-#include "ports/helper_port_driver.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::app {
@@ -174,9 +174,10 @@ class WindowFilesTest : public QObject {
     void transferWithoutADriverSaysWhy() {
         QFETCH(QString, button);
         const QTemporaryDir folder;
-        ports::HelperPortDriver driver(
-            {.helper = folder.filePath(QStringLiteral("talverk-portd")).toStdString(),
-             .simulated = true});
+        const backends::ChosenDriver chosen = backends::ChooseDriver(
+            {.backend = backends::PortBackend::kSimulatedHelper,
+             .launch = {.helper = folder.filePath(QStringLiteral("talverk-portd")).toStdString()}});
+        link::PortDriver& driver = *chosen.driver;
         fakes::QtVirtualPump pump;
         QtFileChooser files;
         QtMessageBox messages;

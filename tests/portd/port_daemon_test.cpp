@@ -19,15 +19,17 @@
 #include <utility>
 #include <vector>
 
+#include "backends/port_backend.hpp"
 #include "image/default_image.hpp"
-#include "link/link_timers.hpp"
 #include "link/port_access.hpp"
+#include "link/port_driver.hpp"
 #include "link/recording_status_panels.hpp"
 #include "link/virtual_clock_pump.hpp"
-#include "ports/helper_port_driver.hpp"
+#include "ports/helper_launch.hpp"
 #include "ports/line_reader.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/reader_messages.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 #include "support/read_all.hpp"
 #include "support/temporary_folder.hpp"
@@ -118,18 +120,22 @@ class Helper {
     std::optional<ports::LineReader> responses_;
 };
 
-// A client of a port helper: a transfer through a HelperPortDriver, on the virtual clock.
+// A client of the simulated port helper: a transfer through the helper's client, on the virtual
+// clock.
 struct HelperClient {
-    explicit HelperClient(ports::HelperLaunch launch) : driver(std::move(launch)) {}
+    explicit HelperClient(ports::HelperLaunch launch)
+        : chosen(backends::ChooseDriver(
+              {.backend = backends::PortBackend::kSimulatedHelper, .launch = std::move(launch)})) {}
 
     link::VirtualClockPump pump;
-    link::LinkTimers timers{pump};
     link::fakes::RecordingStatusPanels panels;
-    ports::HelperPortDriver driver;
-    link::PortAccess ports{driver, pump, timers, panels};
+    backends::ChosenDriver chosen;
+    link::PortDriver& driver = *chosen.driver;
+    reader::TransferStack stack{driver, pump, panels};
+    link::PortAccess& ports = stack.ports();
     image::ConfigImage image{};
     reader::NoControls window;
-    reader::EepromTransfer transfer{ports, image, window};
+    reader::EepromTransfer transfer{stack, image, window};
 };
 
 const std::string kHandedBack =

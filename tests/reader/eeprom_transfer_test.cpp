@@ -434,15 +434,14 @@ class WithoutExclusiveUse final : public link::PortDriver {
 
 TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
     link::VirtualClockPump pump;
-    link::LinkTimers timers{pump};
     emulator::SimulatedController controller{EepromOf(EditedImage())};
     WithoutExclusiveUse driver(controller);
     link::fakes::RecordingStatusPanels panels;
-    link::PortAccess ports{driver, pump, timers, panels};
+    TransferStack stack{driver, pump, panels};
     image::ConfigImage image = image::FactoryImage();
     fakes::RecordingWindow window;
-    EepromTransfer transfer{ports, image, window};
-    ports.OpenPortDriver();
+    EepromTransfer transfer{stack, image, window};
+    stack.ports().OpenPortDriver();
 
     transfer.ReadFromEeprom();
 
@@ -470,13 +469,12 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
         sysfs.watch(folder / "port");
         ports::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
         link::VirtualClockPump pump;
-        link::LinkTimers timers{pump};
         link::fakes::RecordingStatusPanels panels;
-        link::PortAccess ports{driver, pump, timers, panels};
+        TransferStack stack{driver, pump, panels};
         image::ConfigImage image = image::FactoryImage();
         fakes::RecordingWindow window;
-        EepromTransfer transfer{ports, image, window};
-        ASSERT_TRUE(ports.OpenPortDriver());
+        EepromTransfer transfer{stack, image, window};
+        ASSERT_TRUE(stack.ports().OpenPortDriver());
 
         transfer.ReadFromEeprom();
 

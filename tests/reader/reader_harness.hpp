@@ -8,12 +8,12 @@
 #include "emulator/simulated_controller.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
-#include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/recording_status_panels.hpp"
 #include "link/virtual_clock_pump.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
+#include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::reader::fakes {
@@ -60,13 +60,13 @@ struct ReaderHarness {
     }
 
     link::VirtualClockPump pump;
-    link::LinkTimers timers{pump};
     emulator::SimulatedController controller{EepromOf(EditedImage())};
     link::fakes::RecordingStatusPanels panels;
-    link::PortAccess ports{controller, pump, timers, panels};
+    TransferStack stack{controller, pump, panels};
+    link::PortAccess& ports = stack.ports();
     image::ConfigImage image = image::FactoryImage();
     RecordingWindow window;
-    EepromTransfer transfer{ports, image, window};
+    EepromTransfer transfer{stack, image, window};
 };
 
 enum class Transfer { kRead, kWrite };

@@ -1,0 +1,13 @@
+#include "reader/transfer_stack.hpp"
+
+namespace talverk::reader {
+
+TransferStack::TransferStack(link::PortDriver& driver, link::EventPump& pump,
+                             link::StatusPanels& panels)
+    : timers_(pump),
+      trail_(panels),
+      ports_(driver, pump, timers_, trail_),
+      commands_(ports_),
+      frames_(ports_) {}
+
+}  // namespace talverk::reader
