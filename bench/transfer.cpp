@@ -24,13 +24,13 @@
 #include "cli/cli_app.hpp"
 
 #include "backends/port_backend.hpp"
+#include "events/blocking_pump.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
-#include "link/blocking_pump.hpp"
 #include "link/controller_bytes.hpp"
 #include "link/port_driver.hpp"
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 #include "processor_time.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -105,9 +105,9 @@ struct Pair {
 // A Read, then a Write of an edited image, through `inner`.
 Pair Transfers(const std::string& where, link::PortDriver& inner) {
     CountingDriver driver(inner);
-    link::BlockingPump pump;
+    events::BlockingPump pump;
     // Each transfer's outcome says how it ended.
-    link::NoPanels panels;
+    panels::NoPanels panels;
     reader::TransferStack stack(driver, pump, panels);
     stack.ports().OpenPortDriver();
     image::ConfigImage image{};

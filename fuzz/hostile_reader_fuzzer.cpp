@@ -14,10 +14,10 @@
 #include "editor/setup_window.hpp"
 #include "editor/window_harness.hpp"
 #include "emulator/simulated_controller.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "form/main_form.hpp"
 #include "fuzz_check.hpp"
 #include "link/port_driver.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "support/transfer_endings.hpp"
 
 namespace {
@@ -89,7 +89,7 @@ void RequireCleanEnd(HostilePortDriver& driver, talverk::form::MainForm& form) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     HostilePortDriver driver({data, size});
-    talverk::link::VirtualClockPump pump;
+    talverk::events::VirtualClockPump pump;
     talverk::editor::fakes::ScriptedFileChooser files;
     talverk::editor::fakes::RecordingMessageBox messages;
     talverk::editor::SetupWindow window(driver, pump, files, messages);

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::cli {
 
 // The window's status panels as lines on a stream ("Status: Downloading...."), written as the
 // panels change, so a technician can follow a transfer. Clearing a panel prints nothing.
-class ConsoleStatusPanels final : public link::StatusPanels {
+class ConsoleStatusPanels final : public panels::StatusPanels {
   public:
     explicit ConsoleStatusPanels(std::ostream& stream) : stream_(stream) {}
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::chrono::milliseconds kTick{100};
 }  // namespace
 
-PhaseProgress::PhaseProgress(std::ostream& err, bool terminal, link::EventPump& pump, Clock clock)
+PhaseProgress::PhaseProgress(std::ostream& err, bool terminal, events::EventPump& pump, Clock clock)
     : err_(err), terminal_(terminal), clock_(std::move(clock)), ticker_(pump.createTimer()) {
     ticker_->setInterval(kTick);
     ticker_->setTickHandler([this] {

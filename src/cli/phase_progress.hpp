@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/event_pump.hpp"
-#include "link/one_shot_timer.hpp"
+#include "events/event_pump.hpp"
+#include "events/one_shot_timer.hpp"
 
 namespace talverk::cli {
 
@@ -19,7 +19,7 @@ using Clock = std::function<std::chrono::milliseconds()>;
 // stays readable.
 class PhaseProgress {
   public:
-    PhaseProgress(std::ostream& err, bool terminal, link::EventPump& pump, Clock clock);
+    PhaseProgress(std::ostream& err, bool terminal, events::EventPump& pump, Clock clock);
 
     void begin(int sequence, std::string_view phase);
     // Clears the line on a terminal, for what is printed next.
@@ -31,7 +31,7 @@ class PhaseProgress {
     std::ostream& err_;
     bool terminal_;
     Clock clock_;
-    std::unique_ptr<link::OneShotTimer> ticker_;
+    std::unique_ptr<events::OneShotTimer> ticker_;
     std::string phase_;
     std::chrono::milliseconds start_{};
     std::size_t shown_ = 0;

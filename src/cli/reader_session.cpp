@@ -10,9 +10,9 @@
 #include "backends/port_backend.hpp"
 #include "cli/cli_app.hpp"
 #include "cli/file_commands.hpp"
+#include "events/blocking_pump.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
-#include "link/blocking_pump.hpp"
 #include "sys/hex_text.hpp"
 
 namespace talverk::cli {
@@ -43,7 +43,7 @@ std::optional<Eeprom> LoadSimulatedEeprom(const fs::path& path, std::ostream& er
 }
 
 int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& platform,
-                        link::EventPump& pump, std::ostream& err, const SessionWork& work) {
+                        events::EventPump& pump, std::ostream& err, const SessionWork& work) {
     const std::optional<Eeprom> eeprom = LoadSimulatedEeprom(options.simulatedEeprom, err);
     if (!eeprom) {
         return kExitUsage;
@@ -71,7 +71,7 @@ int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& 
     return result;
 }
 
-int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, std::ostream& err,
+int WithHardwareReader(const TransferPlatform& platform, events::EventPump& pump, std::ostream& err,
                        const SessionWork& work) {
     const link::ControllerLock lock(platform.controllerLock);
     switch (lock.state()) {
@@ -110,8 +110,8 @@ int WithHardwareReader(const TransferPlatform& platform, link::EventPump& pump, 
 
 int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,
                const SessionWork& work) {
-    std::optional<link::BlockingPump> realTime;
-    link::EventPump& pump = platform.pump ? *platform.pump : realTime.emplace();
+    std::optional<events::BlockingPump> realTime;
+    events::EventPump& pump = platform.pump ? *platform.pump : realTime.emplace();
     if (options.simulatedReader || !options.simulatedEeprom.empty()) {
         return WithSimulatedReader(options, platform, pump, err, work);
     }

@@ -11,8 +11,8 @@
 #include "cli/output_paths.hpp"
 #include "cli/transfer_commands.hpp"
 #include "emulator/simulated_reader.hpp"
+#include "events/event_pump.hpp"
 #include "image/config_image.hpp"
-#include "link/event_pump.hpp"
 #include "link/port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -23,10 +23,10 @@ namespace talverk::cli {
 
 // One or more transfers with a reader over an open driver, reporting on `err` as they go.
 struct Session {
-    Session(link::PortDriver& driver, link::EventPump& pump, std::ostream& err)
+    Session(link::PortDriver& driver, events::EventPump& pump, std::ostream& err)
         : pump(pump), panels(err), stack(driver, pump, panels) {}
 
-    link::EventPump& pump;
+    events::EventPump& pump;
     ConsoleStatusPanels panels;
     reader::TransferStack stack;
     image::ConfigImage image{};

@@ -6,8 +6,8 @@
 
 #include "cli/program_terminal.hpp"
 #include "emulator/simulated_faults.hpp"
+#include "events/event_pump.hpp"
 #include "link/controller_lock.hpp"
-#include "link/event_pump.hpp"
 #include "ports/helper_launch.hpp"
 
 namespace talverk::cli {
@@ -16,7 +16,7 @@ namespace talverk::cli {
 // and never come near the machine's own controller.
 struct TransferPlatform {
     // Real time when empty.
-    link::EventPump* pump = nullptr;
+    events::EventPump* pump = nullptr;
     // Of the simulated reader.
     emulator::SimulatedFaults simulatedFaults{};
     // The port helper through which a reader on this PC's controller is reached on Linux; Windows

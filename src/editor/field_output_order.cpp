@@ -17,7 +17,7 @@ constexpr int kChangeOption = 0;
 }  // namespace
 
 FieldOutputOrder::FieldOutputOrder(form::MainForm& form, image::ConfigImage& image,
-                                   keys::KeySequences& sequences, link::EventPump& pump)
+                                   keys::KeySequences& sequences, events::EventPump& pump)
     : form_(form), image_(image), sequences_(sequences), pump_(pump) {
     form_.FieldOutputCheck.onChange([this] { fieldOutputClicked(); });
     for (std::size_t list = 0; list < form::kFieldCount; ++list) {

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 
+#include "events/event_pump.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
 #include "keys/key_sequences.hpp"
-#include "link/event_pump.hpp"
 
 namespace talverk::editor {
 
@@ -15,7 +15,7 @@ namespace talverk::editor {
 class FieldOutputOrder {
   public:
     FieldOutputOrder(form::MainForm& form, image::ConfigImage& image, keys::KeySequences& sequences,
-                     link::EventPump& pump);
+                     events::EventPump& pump);
     FieldOutputOrder(const FieldOutputOrder&) = delete;
     FieldOutputOrder& operator=(const FieldOutputOrder&) = delete;
 
@@ -30,7 +30,7 @@ class FieldOutputOrder {
     form::MainForm& form_;
     image::ConfigImage& image_;
     keys::KeySequences& sequences_;
-    link::EventPump& pump_;
+    events::EventPump& pump_;
 };
 
 }  // namespace talverk::editor

@@ -7,7 +7,7 @@
 namespace talverk::editor {
 
 SettingsEditor::SettingsEditor(form::MainForm& form, image::ConfigImage& image,
-                               link::EventPump& pump)
+                               events::EventPump& pump)
     : form_(form),
       image_(image),
       texts_(form),

@@ -6,12 +6,12 @@
 #include "editor/interface_settings.hpp"
 #include "editor/string_editing.hpp"
 #include "editor/track_options.hpp"
+#include "events/event_pump.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
 #include "keys/key_sequences.hpp"
 #include "keys/sequence_capture.hpp"
 #include "keys/single_key_fields.hpp"
-#include "link/event_pump.hpp"
 
 namespace talverk::editor {
 
@@ -20,7 +20,7 @@ namespace talverk::editor {
 // must outlive it.
 class SettingsEditor {
   public:
-    SettingsEditor(form::MainForm& form, image::ConfigImage& image, link::EventPump& pump);
+    SettingsEditor(form::MainForm& form, image::ConfigImage& image, events::EventPump& pump);
     SettingsEditor(const SettingsEditor&) = delete;
     SettingsEditor& operator=(const SettingsEditor&) = delete;
 

@@ -68,7 +68,7 @@ LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, form::Sta
     return LoadOutcome::kLoaded;
 }
 
-void SaveSettingsFile(FileChooser& files, MessageBox& messages, link::StatusPanels& panels,
+void SaveSettingsFile(FileChooser& files, MessageBox& messages, panels::StatusPanels& panels,
                       const image::ConfigImage& image) {
     const std::optional<std::filesystem::path> chosen = files.chooseFileToSave(kSettingsFileFilter);
     if (!chosen) {

@@ -7,7 +7,7 @@
 #include "editor/message_box.hpp"
 #include "form/status_panel_bar.hpp"
 #include "image/config_image.hpp"
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::editor {
 
@@ -32,7 +32,7 @@ LoadOutcome LoadSettingsFile(FileChooser& files, MessageBox& messages, form::Sta
 // Asks for a file name and stores image bytes 0 to 127 there at once or not at all. A cancelled
 // dialog writes nothing and says nothing; a failed write shows "File write error", and the file
 // and the reason in a message box.
-void SaveSettingsFile(FileChooser& files, MessageBox& messages, link::StatusPanels& panels,
+void SaveSettingsFile(FileChooser& files, MessageBox& messages, panels::StatusPanels& panels,
                       const image::ConfigImage& image);
 
 }  // namespace talverk::editor

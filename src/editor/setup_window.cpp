@@ -22,7 +22,7 @@ std::array<form::CommandButton*, 6> CommandButtons(form::MainForm& form) {
 
 }  // namespace
 
-SetupWindow::SetupWindow(link::PortDriver& driver, link::EventPump& pump, FileChooser& files,
+SetupWindow::SetupWindow(link::PortDriver& driver, events::EventPump& pump, FileChooser& files,
                          MessageBox& messages)
     : driver_(driver),
       pump_(pump),

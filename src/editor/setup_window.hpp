@@ -5,9 +5,9 @@
 #include "editor/file_chooser.hpp"
 #include "editor/message_box.hpp"
 #include "editor/settings_editor.hpp"
+#include "events/event_pump.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
-#include "link/event_pump.hpp"
 #include "link/port_driver.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
@@ -21,7 +21,7 @@ namespace talverk::editor {
 // pump and dialogs must outlive it.
 class SetupWindow final : public reader::TransferWindow {
   public:
-    SetupWindow(link::PortDriver& driver, link::EventPump& pump, FileChooser& files,
+    SetupWindow(link::PortDriver& driver, events::EventPump& pump, FileChooser& files,
                 MessageBox& messages);
     SetupWindow(const SetupWindow&) = delete;
     SetupWindow& operator=(const SetupWindow&) = delete;
@@ -39,7 +39,7 @@ class SetupWindow final : public reader::TransferWindow {
     form::MainForm& form() { return form_; }
     image::ConfigImage& image() { return image_; }
     SettingsEditor& editor() { return editor_; }
-    link::EventPump& pump() { return pump_; }
+    events::EventPump& pump() { return pump_; }
     const reader::EepromTransfer& transfer() const { return transfer_; }
 
     void DisableAllBtn() override;
@@ -60,7 +60,7 @@ class SetupWindow final : public reader::TransferWindow {
     void shutDown();
 
     link::PortDriver& driver_;
-    link::EventPump& pump_;
+    events::EventPump& pump_;
     FileChooser& files_;
     MessageBox& messages_;
     form::MainForm form_;

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "form/control.hpp"
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::form {
 
 // The status bar: fixed label panels beside the four value panels that every operation reports
 // through.
-class StatusPanelBar final : public Control, public link::StatusPanels {
+class StatusPanelBar final : public Control, public panels::StatusPanels {
   public:
     using Control::Control;
 

@@ -13,7 +13,7 @@ constexpr int kAttempts = 3;
 
 // Up to three tries of `attempt`, the pending events handled after each one that failed.
 template <class Attempt>
-StepResult Retried(EventPump& pump, Attempt attempt) {
+StepResult Retried(events::EventPump& pump, Attempt attempt) {
     StepResult step;
     for (int tried = 0; tried < kAttempts; ++tried) {
         if (step.took(attempt())) {
@@ -32,7 +32,7 @@ ControllerCommands::ControllerCommands(PortAccess& ports) : ports_(ports) {}
 StepResult ControllerCommands::switchKeyboard(std::uint8_t command, std::uint8_t reply,
                                               std::string_view switched,
                                               std::string_view unchanged) {
-    StatusPanels& panels = ports_.panels();
+    panels::StatusPanels& panels = ports_.panels();
     StepResult step;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!step.wrote(WriteByte(ports_, kDataPort, command))) {
@@ -52,11 +52,11 @@ StepResult ControllerCommands::switchKeyboard(std::uint8_t command, std::uint8_t
 }
 
 StepResult ControllerCommands::DisableKeyboard() {
-    return switchKeyboard(kKeyboardDisable, kKeyboardDisabled, kDisable, kEnable);
+    return switchKeyboard(kKeyboardDisable, kKeyboardDisabled, panels::kDisable, panels::kEnable);
 }
 
 StepResult ControllerCommands::EnableKeyboard() {
-    return switchKeyboard(kKeyboardEnable, kKeyboardEnabled, kEnable, kDisable);
+    return switchKeyboard(kKeyboardEnable, kKeyboardEnabled, panels::kEnable, panels::kDisable);
 }
 
 StepResult ControllerCommands::switchMousePort(std::uint8_t command, std::string_view switched) {
@@ -72,11 +72,11 @@ StepResult ControllerCommands::switchMousePort(std::uint8_t command, std::string
 }
 
 StepResult ControllerCommands::DisableMousePort() {
-    return switchMousePort(kDisableMousePort, kDisable);
+    return switchMousePort(kDisableMousePort, panels::kDisable);
 }
 
 StepResult ControllerCommands::EnableMousePort() {
-    return switchMousePort(kEnableMousePort, kEnable);
+    return switchMousePort(kEnableMousePort, panels::kEnable);
 }
 
 StepResult ControllerCommands::writeCommandByte(std::uint8_t value) {
@@ -114,7 +114,7 @@ StepResult ControllerCommands::ResetKeyboard() {
         const bool passed =
             step.heard(ports_.WaitForReply({kSelfTestPassed})).byte == kSelfTestPassed;
         if (passed) {
-            ports_.panels().ShowKeyboardStatus(kEnable);
+            ports_.panels().ShowKeyboardStatus(panels::kEnable);
         }
         // The keyboard's acknowledgements of the lights command are left unread.
         if (step.wrote(WriteByte(ports_, kDataPort, kSetLights)) &&

@@ -25,8 +25,8 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
 
 }  // namespace
 
-PortAccess::PortAccess(PortDriver& driver, EventPump& pump, LinkTimers& timers,
-                       StatusPanels& panels)
+PortAccess::PortAccess(PortDriver& driver, events::EventPump& pump, events::LinkTimers& timers,
+                       panels::StatusPanels& panels)
     : driver_(driver), pump_(pump), timers_(timers), panels_(panels) {}
 
 bool PortAccess::OpenPortDriver() {

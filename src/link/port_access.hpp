@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "link/event_pump.hpp"
-#include "link/link_timers.hpp"
+#include "events/event_pump.hpp"
+#include "events/link_timers.hpp"
 #include "link/port_driver.hpp"
 #include "link/port_results.hpp"
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::link {
 
@@ -22,7 +22,8 @@ inline constexpr std::string_view kProgramError = "Program error.";
 // passed as hexadecimal text without prefix ("60", "C2").
 class PortAccess {
   public:
-    PortAccess(PortDriver& driver, EventPump& pump, LinkTimers& timers, StatusPanels& panels);
+    PortAccess(PortDriver& driver, events::EventPump& pump, events::LinkTimers& timers,
+               panels::StatusPanels& panels);
 
     // False, with "Program error." in the Status panel, when the driver cannot be opened.
     bool OpenPortDriver();
@@ -41,9 +42,9 @@ class PortAccess {
     Reply WaitForReply(std::initializer_list<std::uint8_t> expected);
 
     PortDriver& driver() { return driver_; }
-    EventPump& pump() { return pump_; }
-    LinkTimers& timers() { return timers_; }
-    StatusPanels& panels() { return panels_; }
+    events::EventPump& pump() { return pump_; }
+    events::LinkTimers& timers() { return timers_; }
+    panels::StatusPanels& panels() { return panels_; }
 
   private:
     // Poll passes until the status read at the start of a pass shows `wanted` in its two buffer
@@ -54,9 +55,9 @@ class PortAccess {
     void tellDriverFailure();
 
     PortDriver& driver_;
-    EventPump& pump_;
-    LinkTimers& timers_;
-    StatusPanels& panels_;
+    events::EventPump& pump_;
+    events::LinkTimers& timers_;
+    panels::StatusPanels& panels_;
 };
 
 // WritePort and ReadPort for one byte, with the port and byte spelled as the text they take.

@@ -7,7 +7,7 @@
 #include "link/controller_commands.hpp"
 #include "link/port_access.hpp"
 #include "link/port_results.hpp"
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 #include "reader/reader_frames.hpp"
 #include "reader/reader_wire.hpp"
 #include "reader/transfer_stack.hpp"
@@ -16,14 +16,14 @@ namespace talverk::portd {
 
 using namespace std::chrono_literals;
 
-bool HandBack(link::PortDriver& driver, link::EventPump& pump,
+bool HandBack(link::PortDriver& driver, events::EventPump& pump,
               std::span<const reader::KeyboardLineWatch> line, Takeover takeover) {
     driver.open();
     const bool taken =
         takeover == Takeover::kHeld ||
         (takeover == Takeover::kBegin ? driver.beginExclusive() : driver.reclaimExclusive());
     // Nobody watches the helper's panels.
-    link::NoPanels panels;
+    panels::NoPanels panels;
     reader::TransferStack stack(driver, pump, panels);
     link::PortAccess& ports = stack.ports();
     link::ControllerCommands& commands = stack.commands();

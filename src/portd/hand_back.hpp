@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "link/event_pump.hpp"
+#include "events/event_pump.hpp"
 #include "link/port_driver.hpp"
 #include "reader/keyboard_line_watch.hpp"
 
@@ -19,7 +19,7 @@ enum class Takeover { kHeld, kBegin, kReclaim };
 // or two when it is unsure whether the controller took the last byte. Runs under exclusive use and
 // ends it, so the operating system gets its ports back; without it the bytes still go out, as the
 // keyboard comes first. True when the controller could be taken and took every byte.
-bool HandBack(link::PortDriver& driver, link::EventPump& pump,
+bool HandBack(link::PortDriver& driver, events::EventPump& pump,
               std::span<const reader::KeyboardLineWatch> line, Takeover takeover);
 
 }  // namespace talverk::portd

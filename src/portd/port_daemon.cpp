@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "link/blocking_pump.hpp"
+#include "events/blocking_pump.hpp"
 #include "portd/serve_client.hpp"
 #include "ports/hardware_port_driver.hpp"
 #include "sys/fd_io.hpp"
@@ -23,7 +23,7 @@ int RunPortDaemon(const std::vector<std::string>& args, int in, int out, std::os
     }
     KeepServingThroughSignals(in);
     ports::HardwarePortDriver driver;
-    link::BlockingPump pump;
+    events::BlockingPump pump;
     err << Serve(driver, pump, in, out);
     return kExitOk;
 }

@@ -33,7 +33,7 @@ bool InterruptOff(const KeyboardLineWatch& line) {
 
 }  // namespace
 
-PortService::PortService(link::PortDriver& driver, link::EventPump& pump)
+PortService::PortService(link::PortDriver& driver, events::EventPump& pump)
     : driver_(driver), pump_(pump) {}
 
 std::string PortService::handle(std::string_view line) {

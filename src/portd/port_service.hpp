@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/event_pump.hpp"
+#include "events/event_pump.hpp"
 #include "link/port_driver.hpp"
 #include "portd/hand_back.hpp"
 #include "ports/port_helper_protocol.hpp"
@@ -18,7 +18,7 @@ namespace talverk::portd {
 class PortService {
   public:
     // `pump` times the hand-back's waits.
-    PortService(link::PortDriver& driver, link::EventPump& pump);
+    PortService(link::PortDriver& driver, events::EventPump& pump);
 
     // The response line to one request line, both without newlines. Before a successful open
     // every other request is refused, and so is a write outside exclusive use (begin ... end).
@@ -41,7 +41,7 @@ class PortService {
     bool handBack(Takeover takeover);
 
     link::PortDriver& driver_;
-    link::EventPump& pump_;
+    events::EventPump& pump_;
     bool open_ = false;
     bool exclusive_ = false;
     // The ways the keyboard line may stand after what the reader was told: one, or two after a

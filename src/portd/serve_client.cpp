@@ -51,7 +51,7 @@ void KeepServingThroughSignals(int in) {
     sigaction(SIGTERM, &end, nullptr);
 }
 
-std::string Serve(link::PortDriver& driver, link::EventPump& pump, int in, int out) {
+std::string Serve(link::PortDriver& driver, events::EventPump& pump, int in, int out) {
     PortService service(driver, pump);
     ports::LineReader requests(in, ports::kMaxRequestLength);
     while (true) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "link/event_pump.hpp"
+#include "events/event_pump.hpp"
 #include "link/port_driver.hpp"
 
 namespace talverk::portd {
@@ -18,6 +18,6 @@ void KeepServingThroughSignals(int in);
 // Answers requests on `in` with responses on `out` until the client goes away (end of input), then
 // runs the rest of the transfer if the client left the keyboard taken. What the helper has to tell
 // at the end: the hand-backs it ran, one line each; empty when it ran none.
-std::string Serve(link::PortDriver& driver, link::EventPump& pump, int in, int out);
+std::string Serve(link::PortDriver& driver, events::EventPump& pump, int in, int out);
 
 }  // namespace talverk::portd

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "emulator/simulated_controller.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/default_image.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "portd/serve_client.hpp"
 #include "sys/hex_text.hpp"
 
@@ -44,7 +44,7 @@ int RunSimulatedPortDaemon(const std::vector<std::string>& args, int in, int out
     }
     KeepServingThroughSignals(in);
     emulator::SimulatedController controller(image::FactoryImage());
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     if (const std::string notice = Serve(controller, pump, in, out); !notice.empty()) {
         err << notice << "talverk-portd: simulated wire: " << Wire(controller) << '\n';
     }

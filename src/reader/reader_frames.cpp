@@ -178,7 +178,7 @@ link::StepResult ReaderFrames::ResetReader() {
     }
     ports_.WaitMs(500ms);
     if (step.heard(ports_.WaitForReply({reader::kResetDone})).byte == reader::kResetDone) {
-        ports_.panels().ShowKeyboardStatus(link::kEnable);
+        ports_.panels().ShowKeyboardStatus(panels::kEnable);
         step.done = true;
         return step;
     }

@@ -3,16 +3,16 @@
 #include <string>
 #include <string_view>
 
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::reader {
 
 // The panels as a transfer writes to them: every text is passed on unchanged, and the trail keeps
 // the last thing the transfer itself said in the Status panel, for its outcome's message. It
 // judges nothing: the steps' results do.
-class StatusTrail final : public link::StatusPanels {
+class StatusTrail final : public panels::StatusPanels {
   public:
-    explicit StatusTrail(link::StatusPanels& panels) : panels_(panels) {}
+    explicit StatusTrail(panels::StatusPanels& panels) : panels_(panels) {}
 
     void ShowStatus(std::string_view text) override;
     void ShowFileName(std::string_view text) override { panels_.ShowFileName(text); }
@@ -25,7 +25,7 @@ class StatusTrail final : public link::StatusPanels {
     const std::string& last() const { return last_; }
 
   private:
-    link::StatusPanels& panels_;
+    panels::StatusPanels& panels_;
     std::string last_;
 };
 

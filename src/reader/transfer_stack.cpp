@@ -2,8 +2,8 @@
 
 namespace talverk::reader {
 
-TransferStack::TransferStack(link::PortDriver& driver, link::EventPump& pump,
-                             link::StatusPanels& panels)
+TransferStack::TransferStack(link::PortDriver& driver, events::EventPump& pump,
+                             panels::StatusPanels& panels)
     : timers_(pump),
       trail_(panels),
       ports_(driver, pump, timers_, trail_),

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "events/event_pump.hpp"
+#include "events/link_timers.hpp"
 #include "link/controller_commands.hpp"
-#include "link/event_pump.hpp"
-#include "link/link_timers.hpp"
 #include "link/port_access.hpp"
 #include "link/port_driver.hpp"
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 #include "reader/reader_frames.hpp"
 #include "reader/status_trail.hpp"
 
@@ -18,7 +18,7 @@ namespace talverk::reader {
 // the keyboard back through it.
 class TransferStack {
   public:
-    TransferStack(link::PortDriver& driver, link::EventPump& pump, link::StatusPanels& panels);
+    TransferStack(link::PortDriver& driver, events::EventPump& pump, panels::StatusPanels& panels);
     TransferStack(const TransferStack&) = delete;
     TransferStack& operator=(const TransferStack&) = delete;
 
@@ -28,7 +28,7 @@ class TransferStack {
     StatusTrail& trail() { return trail_; }
 
   private:
-    link::LinkTimers timers_;
+    events::LinkTimers timers_;
     StatusTrail trail_;
     link::PortAccess ports_;
     link::ControllerCommands commands_;

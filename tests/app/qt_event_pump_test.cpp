@@ -25,9 +25,9 @@ class QtEventPumpTest : public QObject {
 
     QtEventPump pump_;
 
-    std::unique_ptr<link::OneShotTimer> timer(std::chrono::milliseconds interval,
-                                              link::OneShotTimer::TickHandler handler) {
-        std::unique_ptr<link::OneShotTimer> made = pump_.createTimer();
+    std::unique_ptr<events::OneShotTimer> timer(std::chrono::milliseconds interval,
+                                                events::OneShotTimer::TickHandler handler) {
+        std::unique_ptr<events::OneShotTimer> made = pump_.createTimer();
         made->setInterval(interval);
         made->setTickHandler(std::move(handler));
         return made;

@@ -2,15 +2,15 @@
 
 #include <QCoreApplication>
 
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 
 namespace talverk::app::fakes {
 
 // The window's events on the virtual clock: every wait delivers what Qt has pending, then jumps to
 // the next deadline, so a transfer through the window takes no real time.
-class QtVirtualPump final : public link::EventPump {
+class QtVirtualPump final : public events::EventPump {
   public:
-    link::VirtualClockPump& clock() { return clock_; }
+    events::VirtualClockPump& clock() { return clock_; }
 
     void processPending() override {
         QCoreApplication::processEvents();
@@ -20,10 +20,10 @@ class QtVirtualPump final : public link::EventPump {
         QCoreApplication::processEvents();
         clock_.waitForEvents();
     }
-    std::unique_ptr<link::OneShotTimer> createTimer() override { return clock_.createTimer(); }
+    std::unique_ptr<events::OneShotTimer> createTimer() override { return clock_.createTimer(); }
 
   private:
-    link::VirtualClockPump clock_;
+    events::VirtualClockPump clock_;
 };
 
 }  // namespace talverk::app::fakes

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "events/virtual_clock_pump.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/recording_status_panels.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_stack.hpp"
 #include "reader/transfer_window.hpp"
@@ -30,7 +30,7 @@ image::ConfigImage EditedImage() {
 struct FrontEnd {
     explicit FrontEnd(BackendChoice choice) : chosen(ChooseDriver(std::move(choice))) {}
 
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     link::fakes::RecordingStatusPanels panels;
     ChosenDriver chosen;
     reader::TransferStack stack{*chosen.driver, pump, panels};

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "cli/cli_app.hpp"
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "support/read_all.hpp"
 
 namespace talverk::cli {
@@ -66,7 +66,7 @@ class HeldSignalsTest : public ::testing::Test {
             // A SIGQUIT that got through would leave a core file behind.
             const rlimit noCore{0, 0};
             ::setrlimit(RLIMIT_CORE, &noCore);
-            link::VirtualClockPump pump;
+            events::VirtualClockPump pump;
             TransferPlatform platform{.pump = &pump};
             platform.controllerLock = dir_ / "controller.lock";
             pump.postAt(1000ms, [signal] { std::raise(signal); });

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/cli_app.hpp"
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "support/save_targets.hpp"
 #include "transfer_commands_fixture.hpp"
 
@@ -198,7 +198,7 @@ class CliReadTargets : public testing_support::SaveTargetTest {
         return {exit, out.str(), err.str()};
     }
 
-    link::VirtualClockPump pump_;
+    events::VirtualClockPump pump_;
 };
 
 TEST_P(CliReadTargets, ARefusedTargetIsFoundBeforeTheReader) {

@@ -12,7 +12,7 @@
 #include "cli/cli_app.hpp"
 #include "cli/transfer_commands.hpp"
 #include "cli_run.hpp"
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "signal_sender.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -44,7 +44,7 @@ class TransferCommandsTest : public ::testing::Test {
     const fs::path data_ = TALVERK_TEST_DATA_DIR;
     testing_support::TemporaryFolder folder_{"talverk-cli-transfer"};
     const fs::path dir_ = folder_.path();
-    link::VirtualClockPump pump_;
+    events::VirtualClockPump pump_;
     // Declared after the pump, so that handlers it started end before the pump goes.
     SignalSender signals_;
     TransferPlatform platform_;

@@ -17,9 +17,9 @@
 
 #include "cli/cli_app.hpp"
 #include "cli/json_output.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/default_image.hpp"
 #include "link/controller_lock.hpp"
-#include "link/virtual_clock_pump.hpp"
 
 namespace talverk::cli {
 namespace {

@@ -144,7 +144,7 @@ TEST_F(SetupWindowTest, ClosedDriverIsOpenedAgainForATransfer) {
     h.controller.close();
     h.form.ReadEEPROMCmdBtn.click();
     EXPECT_EQ(h.form.StatusBar.status(), reader::kReadEepromOk);
-    EXPECT_EQ(h.form.StatusBar.keyboardStatus(), link::kEnable);
+    EXPECT_EQ(h.form.StatusBar.keyboardStatus(), panels::kEnable);
     EXPECT_THAT(h.messages.shown, IsEmpty());
 }
 

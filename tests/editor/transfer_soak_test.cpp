@@ -12,8 +12,8 @@
 #include "editor/setup_window.hpp"
 #include "emulator/fault_injecting_port_driver.hpp"
 #include "emulator/simulated_controller.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/default_image.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "reader/reader_messages.hpp"
 #include "support/transfer_endings.hpp"
 #include "window_harness.hpp"
@@ -50,7 +50,7 @@ struct FaultySession {
         window.StartUp();
     }
 
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     emulator::SimulatedController controller;
     emulator::FaultInjectingPortDriver driver;
     fakes::ScriptedFileChooser files;

@@ -16,6 +16,7 @@
 #include "editor/setup_window.hpp"
 #include "editor/string_editing.hpp"
 #include "emulator/simulated_controller.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "form/fill_control_lists.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
@@ -23,7 +24,6 @@
 #include "keys/key_sequences.hpp"
 #include "keys/sequence_capture.hpp"
 #include "keys/single_key_fields.hpp"
-#include "link/virtual_clock_pump.hpp"
 
 namespace talverk::editor::fakes {
 
@@ -59,7 +59,7 @@ struct EditorHarness {
 
     form::MainForm form;
     image::ConfigImage image{};
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     SettingsEditor editor{form, image, pump};
 };
 
@@ -116,7 +116,7 @@ struct SessionHarness {
         form.SaveFileCmdBtn.click();
     }
 
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     emulator::SimulatedController controller;
     ScriptedFileChooser files;
     RecordingMessageBox messages;

@@ -14,7 +14,7 @@ TEST(StatusPanelBar, EachCallReplacesItsOwnPanel) {
     fakes::RecordingObserver view;
     form.setObserver(&view);
     StatusPanelBar bar(form, Row("StatusBar"));
-    link::StatusPanels& panels = bar;
+    panels::StatusPanels& panels = bar;
 
     panels.ShowFileName("N/A");
     panels.ShowStatus("Downloading....");

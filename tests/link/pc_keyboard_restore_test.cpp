@@ -7,9 +7,9 @@
 
 #include "emulator/simulated_controller.hpp"
 #include "emulator/simulated_frames.hpp"
-#include "link/link_timers.hpp"
+#include "events/link_timers.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "link/recording_status_panels.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "support/named_rows.hpp"
 
 namespace talverk::link {
@@ -25,8 +25,8 @@ struct Shutdown {
         controller.setFaults(std::move(faults));
     }
 
-    VirtualClockPump pump;
-    LinkTimers timers{pump};
+    events::VirtualClockPump pump;
+    events::LinkTimers timers{pump};
     emulator::SimulatedController controller{emulator::Descending()};
     fakes::RecordingStatusPanels panels;
     PortAccess ports{controller, pump, timers, panels};

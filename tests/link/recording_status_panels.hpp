@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "link/status_panels.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::link::fakes {
 
 // Every text each panel was given, in order.
-class RecordingStatusPanels final : public StatusPanels {
+class RecordingStatusPanels final : public panels::StatusPanels {
   public:
     std::vector<std::string> status;
     std::vector<std::string> fileName;

@@ -15,10 +15,10 @@
 
 #include "cli/cli_app.hpp"
 #include "emulator/simulated_controller.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "image/settings_file.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "portd/in_process_helper.hpp"
 #include "reader/keyboard_line_watch.hpp"
 #include "reader/reader_wire.hpp"
@@ -81,7 +81,7 @@ class KillPointTest : public ::testing::TestWithParam<KillRow> {
 
     // The exit code; the output in `output_`. Every helper started is made by `start`.
     int Cli(Transfer transfer, ports::HelperStarter start) {
-        link::VirtualClockPump pump;
+        events::VirtualClockPump pump;
         cli::TransferPlatform platform{.pump = &pump};
         platform.portHelper.start = std::move(start);
         platform.controllerLock = dir_ / "controller.lock";
@@ -264,7 +264,7 @@ TEST_P(HandBackResultTest, SaysWhetherEveryAccessWentThrough) {
     const ResultRow& row = GetParam();
     emulator::SimulatedController controller(image::FactoryImage());
     controller.setFaults(row.faults);
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     // Setting mode was asked for, so the reader's reset frame goes out too.
     reader::KeyboardLineWatch line;
     line.observe(link::kDataPort, reader::kSettingMode);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "emulator/simulated_controller.hpp"
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "portd/port_service.hpp"
 #include "ports/helper_connection.hpp"
 
@@ -82,7 +82,7 @@ class InProcessHelper final : public ports::HelperConnection {
     std::string whyGone() override { return "the helper in this process died."; }
 
   private:
-    link::VirtualClockPump pump_;
+    events::VirtualClockPump pump_;
     PortService service_;
     std::vector<std::string>* requests_;
     Fate fate_;

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "backends/port_backend.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/default_image.hpp"
 #include "link/port_access.hpp"
 #include "link/port_driver.hpp"
 #include "link/recording_status_panels.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "ports/helper_launch.hpp"
 #include "ports/line_reader.hpp"
 #include "reader/eeprom_transfer.hpp"
@@ -127,7 +127,7 @@ struct HelperClient {
         : chosen(backends::ChooseDriver(
               {.backend = backends::PortBackend::kSimulatedHelper, .launch = std::move(launch)})) {}
 
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     link::fakes::RecordingStatusPanels panels;
     backends::ChosenDriver chosen;
     link::PortDriver& driver = *chosen.driver;

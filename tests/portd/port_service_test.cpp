@@ -16,8 +16,8 @@
 #include "emulator/fault_injecting_port_driver.hpp"
 #include "emulator/simulated_controller.hpp"
 #include "emulator/simulated_frames.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/default_image.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "portd/serve_client.hpp"
 #include "ports/hardware_port_driver.hpp"
 #include "ports/sysfs_tree.hpp"
@@ -41,7 +41,7 @@ using ::testing::StartsWith;
 using testing_support::PrintTo;
 
 struct SimulatedService {
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     emulator::SimulatedController controller{emulator::Descending()};
     PortService service{controller, pump};
 
@@ -84,7 +84,7 @@ TEST(PortServiceTest, ServesTheControllerAndRefusesTheRest) {
 // A controller that takes no byte any more: the client's tail cannot run, and the helper must not
 // say that it did.
 TEST(PortServiceTest, AHandBackThatFailsIsToldAsFailed) {
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     emulator::SimulatedController controller{emulator::Descending()};
     emulator::PortFaultRates everyWriteFails;
     everyWriteFails[emulator::PortFault::kFailWrite] = 1.0;
@@ -288,7 +288,7 @@ class HardwareServiceTest : public testing_support::TemporaryFolderTest {
     }
 
     std::optional<ports::fakes::SysfsTree> sysfs_;
-    link::VirtualClockPump pump_;
+    events::VirtualClockPump pump_;
 };
 
 TEST_F(HardwareServiceTest, FailuresNameTheirCause) {

@@ -433,7 +433,7 @@ class WithoutExclusiveUse final : public link::PortDriver {
 };
 
 TEST(EepromTransferTest, WithoutExclusiveUseTheOperatingSystemTakesTheReplies) {
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     emulator::SimulatedController controller{EepromOf(EditedImage())};
     WithoutExclusiveUse driver(controller);
     link::fakes::RecordingStatusPanels panels;
@@ -468,7 +468,7 @@ TEST(EepromTransferTest, FailedTransferOnTheHardwareGivesTheKernelItsPortsBack) 
         sysfs.addPort("serio1", "psmouse");
         sysfs.watch(folder / "port");
         ports::HardwarePortDriver driver({folder / "port", folder / "lockdown", sysfs.root()});
-        link::VirtualClockPump pump;
+        events::VirtualClockPump pump;
         link::fakes::RecordingStatusPanels panels;
         TransferStack stack{driver, pump, panels};
         image::ConfigImage image = image::FactoryImage();

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "emulator/simulated_controller.hpp"
+#include "events/virtual_clock_pump.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/port_access.hpp"
 #include "link/recording_status_panels.hpp"
-#include "link/virtual_clock_pump.hpp"
 #include "reader/eeprom_transfer.hpp"
 #include "reader/transfer_outcome.hpp"
 #include "reader/transfer_stack.hpp"
@@ -59,7 +59,7 @@ struct ReaderHarness {
         panels = {};
     }
 
-    link::VirtualClockPump pump;
+    events::VirtualClockPump pump;
     emulator::SimulatedController controller{EepromOf(EditedImage())};
     link::fakes::RecordingStatusPanels panels;
     TransferStack stack{controller, pump, panels};

@@ -4,7 +4,7 @@
 
 namespace talverk::app {
 
-KeyBoxBinding::KeyBoxBinding(form::KeyBox& box, QWidget& parent, link::EventPump& pump)
+KeyBoxBinding::KeyBoxBinding(form::KeyBox& box, QWidget& parent, events::EventPump& pump)
     : KindBinding(box, *new KeyBoxEdit(box, pump, &parent)) {}
 
 void KeyBoxBinding::showText() {

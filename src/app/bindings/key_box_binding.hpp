@@ -2,8 +2,8 @@
 
 #include "app/bindings/control_binding.hpp"
 #include "app/bindings/key_box_edit.hpp"
+#include "events/event_pump.hpp"
 #include "form/key_box.hpp"
-#include "link/event_pump.hpp"
 
 namespace talverk::app {
 
@@ -11,7 +11,7 @@ namespace talverk::app {
 class KeyBoxBinding final : public KindBinding<form::KeyBox, KeyBoxEdit> {
   public:
     // `pump` must outlive the widget.
-    KeyBoxBinding(form::KeyBox& box, QWidget& parent, link::EventPump& pump);
+    KeyBoxBinding(form::KeyBox& box, QWidget& parent, events::EventPump& pump);
 
   private:
     void showText() override;

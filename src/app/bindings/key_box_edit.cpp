@@ -7,7 +7,7 @@
 
 namespace talverk::app {
 
-KeyBoxEdit::KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent)
+KeyBoxEdit::KeyBoxEdit(form::KeyBox& box, events::EventPump& pump, QWidget* parent)
     : QLineEdit(parent),
       box_(box),
       releases_(pump, [&box](std::uint8_t keyCode, std::uint8_t modifiers) {

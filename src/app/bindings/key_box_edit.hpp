@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "app/qt/repeat_release_filter.hpp"
+#include "events/event_pump.hpp"
 #include "form/key_box.hpp"
-#include "link/event_pump.hpp"
 
 namespace talverk::app {
 
@@ -14,7 +14,7 @@ namespace talverk::app {
 class KeyBoxEdit final : public QLineEdit {
   public:
     // `pump` times the wait for a repeat's press and must outlive the widget.
-    KeyBoxEdit(form::KeyBox& box, link::EventPump& pump, QWidget* parent);
+    KeyBoxEdit(form::KeyBox& box, events::EventPump& pump, QWidget* parent);
 
   protected:
     bool event(QEvent* event) override;

@@ -15,7 +15,7 @@ void QtEventPump::waitForEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-std::unique_ptr<link::OneShotTimer> QtEventPump::createTimer() {
+std::unique_ptr<events::OneShotTimer> QtEventPump::createTimer() {
     return std::make_unique<QtOneShotTimer>();
 }
 

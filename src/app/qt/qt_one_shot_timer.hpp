@@ -2,12 +2,12 @@
 
 #include <QTimer>
 
-#include "link/one_shot_timer.hpp"
+#include "events/one_shot_timer.hpp"
 
 namespace talverk::app {
 
 // A single-shot QTimer; precise, since the link's polls and time-outs count in milliseconds.
-class QtOneShotTimer final : public link::OneShotTimer {
+class QtOneShotTimer final : public events::OneShotTimer {
   public:
     QtOneShotTimer();
     QtOneShotTimer(const QtOneShotTimer&) = delete;

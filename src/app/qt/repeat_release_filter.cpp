@@ -2,7 +2,7 @@
 
 namespace talverk::app {
 
-RepeatReleaseFilter::RepeatReleaseFilter(link::EventPump& pump, Release release)
+RepeatReleaseFilter::RepeatReleaseFilter(events::EventPump& pump, Release release)
     : pump_(pump), release_(std::move(release)), timer_(pump.createTimer()) {
     timer_->setInterval(kWait);
     timer_->setTickHandler([this] { waitOver(); });

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "link/event_pump.hpp"
+#include "events/event_pump.hpp"
 
 namespace talverk::app {
 
@@ -19,7 +19,7 @@ class RepeatReleaseFilter {
     using Release = std::function<void(std::uint8_t keyCode, std::uint8_t modifiers)>;
 
     // `pump` makes the timer of the wait and must outlive the filter.
-    RepeatReleaseFilter(link::EventPump& pump, Release release);
+    RepeatReleaseFilter(events::EventPump& pump, Release release);
 
     // Holds the release of `keyCode`; one without a time cannot be paired, so it goes at once.
     void release(std::uint8_t keyCode, std::uint8_t modifiers, std::uint64_t timestamp);
@@ -42,9 +42,9 @@ class RepeatReleaseFilter {
 
     void waitOver();
 
-    link::EventPump& pump_;
+    events::EventPump& pump_;
     Release release_;
-    std::unique_ptr<link::OneShotTimer> timer_;
+    std::unique_ptr<events::OneShotTimer> timer_;
     std::optional<Held> held_;
 };
 

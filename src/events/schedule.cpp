@@ -1,11 +1,11 @@
-#include "link/schedule.hpp"
+#include "events/schedule.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
-namespace talverk::link {
+namespace talverk::events {
 namespace {
 
 class ScheduledTimer final : public OneShotTimer {
@@ -87,4 +87,4 @@ std::unique_ptr<OneShotTimer> Schedule::createTimer() {
     return std::make_unique<ScheduledTimer>(*this);
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::events

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "link/event_pump.hpp"
-#include "link/schedule.hpp"
+#include "events/event_pump.hpp"
+#include "events/schedule.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 
 // An event pump for programs without a window: its only events are its timers' ticks, and a wait
 // sleeps until the earliest of them is due.
@@ -26,4 +26,4 @@ class BlockingPump final : public EventPump {
     Schedule schedule_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::events

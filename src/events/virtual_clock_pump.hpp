@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "link/event_pump.hpp"
-#include "link/schedule.hpp"
+#include "events/event_pump.hpp"
+#include "events/schedule.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 
 // An event pump on a virtual clock that starts at 0 and moves only when a wait jumps it to the next
 // deadline: a 2000 ms time-out costs nothing, and tests, fuzzers and soak runs never sleep.
@@ -34,4 +34,4 @@ class VirtualClockPump final : public EventPump {
     Schedule schedule_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::events

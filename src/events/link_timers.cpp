@@ -1,6 +1,6 @@
-#include "link/link_timers.hpp"
+#include "events/link_timers.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 
 // A tick stops its timer before it raises the flag, so a timer fires at most once per start.
 LinkTimers::Flagged::Flagged(EventPump& pump) : timer(pump.createTimer()) {
@@ -33,4 +33,4 @@ void LinkTimers::StartDelay(std::chrono::milliseconds delay) {
     delay_.start();
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::events

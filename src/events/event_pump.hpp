@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "link/one_shot_timer.hpp"
+#include "events/one_shot_timer.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 
 // The event loop of the one thread everything runs on. Waits pump it so that handlers keep running
 // inside them; none spins.
@@ -20,4 +20,4 @@ class EventPump {
     virtual std::unique_ptr<OneShotTimer> createTimer() = 0;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::events

@@ -1,8 +1,8 @@
-#include "link/blocking_pump.hpp"
+#include "events/blocking_pump.hpp"
 
 #include <thread>
 
-namespace talverk::link {
+namespace talverk::events {
 
 BlockingPump::BlockingPump()
     : epoch_(std::chrono::steady_clock::now()),
@@ -24,4 +24,4 @@ std::unique_ptr<OneShotTimer> BlockingPump::createTimer() {
     return schedule_.createTimer();
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::events

@@ -1,4 +1,4 @@
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace talverk::link {
+namespace talverk::events {
 namespace {
 
 using namespace std::chrono_literals;
@@ -103,4 +103,4 @@ TEST_F(VirtualClockPumpTest, WaitingWithNothingScheduledIsAProgrammingError) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::events

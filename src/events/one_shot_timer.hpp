@@ -3,7 +3,7 @@
 #include <chrono>
 #include <functional>
 
-namespace talverk::link {
+namespace talverk::events {
 
 // A timer that runs out once per start, delivered by the event pump that made it.
 class OneShotTimer {
@@ -22,4 +22,4 @@ class OneShotTimer {
     virtual void setTickHandler(TickHandler handler) = 0;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::events

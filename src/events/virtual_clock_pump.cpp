@@ -1,8 +1,8 @@
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 
 #include <algorithm>
 
-namespace talverk::link {
+namespace talverk::events {
 
 VirtualClockPump::VirtualClockPump() : schedule_([this] { return Schedule::Time{now_}; }) {}
 
@@ -28,4 +28,4 @@ std::unique_ptr<OneShotTimer> VirtualClockPump::createTimer() {
     return schedule_.createTimer();
 }
 
-}  // namespace talverk::link
+}  // namespace talverk::events

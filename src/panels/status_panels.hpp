@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace talverk::link {
+namespace talverk::panels {
 
 // The Keyboard and Mouse panels' words.
 inline constexpr std::string_view kEnable = "Enable";
@@ -28,4 +28,4 @@ class NoPanels final : public StatusPanels {
     void ShowMouseStatus(std::string_view) override {}
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::panels

@@ -7,9 +7,9 @@
 #include <memory>
 #include <utility>
 
-#include "link/one_shot_timer.hpp"
+#include "events/one_shot_timer.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 
 // Work due at points in time, run by due time and then in the order it was scheduled: the core of
 // the plain event pumps. Times are offsets from the owning pump's epoch.
@@ -41,4 +41,4 @@ class Schedule {
     std::uint64_t nextSequence_ = 0;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::events

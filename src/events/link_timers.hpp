@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "link/event_pump.hpp"
-#include "link/one_shot_timer.hpp"
+#include "events/event_pump.hpp"
+#include "events/one_shot_timer.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 
 // The three one-shot timers of the controller link and the flags their ticks set. A waiter starts
 // its timer and pumps events until its condition or the flag holds, then ends it; the flags are the
@@ -60,4 +60,4 @@ class LinkTimers {
     Flagged poll_;
 };
 
-}  // namespace talverk::link
+}  // namespace talverk::events

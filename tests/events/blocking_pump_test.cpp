@@ -1,4 +1,4 @@
-#include "link/blocking_pump.hpp"
+#include "events/blocking_pump.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace talverk::link {
+namespace talverk::events {
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,4 +35,4 @@ TEST(BlockingPump, FiresTimersInDeadlineOrder) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::events

@@ -1,4 +1,4 @@
-#include "link/link_timers.hpp"
+#include "events/link_timers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "link/virtual_clock_pump.hpp"
+#include "events/virtual_clock_pump.hpp"
 
-namespace talverk::link {
+namespace talverk::events {
 namespace {
 
 using namespace std::chrono_literals;
@@ -102,4 +102,4 @@ TEST(LinkTimers, RestartedTimerFiresAgainAfterItsFullInterval) {
 }
 
 }  // namespace
-}  // namespace talverk::link
+}  // namespace talverk::events
