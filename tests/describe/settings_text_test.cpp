@@ -40,15 +40,26 @@ void ExpectReadsBack(const ConfigImage& image) {
     EXPECT_EQ(read.image, Sound(image)) << Text(image);
 }
 
-TEST(ReadSettingsText, EveryImageReadsBack) {
+// Two thousand random images, in blocks that the cores share. Every block draws the same sequence
+// from its start, so the images are the same however the rounds are split.
+constexpr int kRounds = 2000;
+constexpr int kRoundsPerBlock = 250;
+
+class ReadSettingsTextOfEveryImage : public testing::TestWithParam<int> {};
+
+TEST_P(ReadSettingsTextOfEveryImage, ReadsBack) {
     std::mt19937 random(20261215);
     std::uniform_int_distribution<int> byte(0, 0xFF);
     // Mostly small values, so that lists and keys show their items rather than data errors.
     std::uniform_int_distribution<int> small(0, 0x0F);
-    for (int round = 0; round < 2000; ++round) {
+    const int first = GetParam();
+    for (int round = 0; round < first + kRoundsPerBlock; ++round) {
         ConfigImage image{};
         for (std::size_t at = 0; at < image::kImageSize; ++at) {
             image[at] = static_cast<std::uint8_t>(round % 2 == 0 ? byte(random) : small(random));
+        }
+        if (round < first) {
+            continue;
         }
         SCOPED_TRACE("round " + std::to_string(round));
         ExpectReadsBack(image);
@@ -57,6 +68,13 @@ TEST(ReadSettingsText, EveryImageReadsBack) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, ReadSettingsTextOfEveryImage,
+                         testing::Range(0, kRounds, kRoundsPerBlock),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Rounds" + std::to_string(info.param) + "To" +
+                                    std::to_string(info.param + kRoundsPerBlock - 1);
+                         });
 
 class KeptFileText : public testing::TestWithParam<ShownFile> {};
 
