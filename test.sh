@@ -30,4 +30,5 @@ stage dependencies scripts/install-deps
 stage "sanitizer build" BuildSanitized
 stage "sanitizer tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/check-package
+stage "VM scenarios" scripts/vm-test build-release
 scripts/windows-build

@@ -12,6 +12,7 @@
 #include "app/instance/front_requests.hpp"
 #include "app/instance/single_instance.hpp"
 #include "app/instance/x_display_hold.hpp"
+#include "app/press_on_start.hpp"
 #include "app/qt/qt_event_pump.hpp"
 #include "app/qt/qt_file_chooser.hpp"
 #include "app/qt/qt_message_box.hpp"
@@ -106,6 +107,7 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
     const CloseSignals closeSignals([&window] { window.closeOnSignal(); });
     setup.StartUp();
     window.show();
+    PressOnStart(window);
     return QApplication::exec();
 }
 
