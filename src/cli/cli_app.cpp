@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/apply_command.hpp"
 #include "cli/checked_output.hpp"
 #include "cli/file_commands.hpp"
 #include "cli/program_command.hpp"
@@ -37,6 +38,18 @@ void AddReaderOptions(CLI::App& command, TransferOptions& options) {
                   "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
                   "the factory settings), stored back at exit; implies --simulated-reader")
         ->option_text("PATH");
+}
+
+// --backup PATH and --overwrite-backup; the --backup option, for the options that need it.
+CLI::Option* AddBackupOptions(CLI::App& command, WriteBackup& backup,
+                              const std::string& description) {
+    CLI::Option* path =
+        AddPathOption(command, "--backup", backup.path, description)->option_text("PATH");
+    command
+        .add_flag("--overwrite-backup", backup.overwrite,
+                  "With --backup, replace a file that is at PATH already")
+        ->needs(path);
+    return path;
 }
 
 // As a path argument, standard input or output.
@@ -150,20 +163,28 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     AddPathOption(*write, "FILE", transfer.file, "Settings file to send")->required();
     AddReaderOptions(*write, transfer);
     WriteBackup backup;
-    auto* backupPath =
-        AddPathOption(*write, "--backup", backup.path,
-                      "First read the reader's settings into PATH, in the same session; the "
-                      "reader is written only when they could be kept")
-            ->option_text("PATH");
     write
         ->add_flag("--force", backup.force,
                    "With --backup, write even when no backup could be taken")
-        ->needs(backupPath);
-    write
-        ->add_flag("--overwrite-backup", backup.overwrite,
-                   "With --backup, replace a file that is at PATH already")
-        ->needs(backupPath);
+        ->needs(AddBackupOptions(*write, backup,
+                                 "First read the reader's settings into PATH, in the same session; "
+                                 "the reader is written only when they could be kept"));
     write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
+
+    ApplyOptions applying;
+    auto* apply = app.add_subcommand(
+        "apply",
+        "Make the reader hold FILE: write it, read it back and compare, only when the reader's "
+        "settings differ");
+    AddPathOption(*apply, "FILE", transfer.file, "Settings file the reader is to hold")->required();
+    AddReaderOptions(*apply, transfer);
+    AddBackupOptions(*apply, applying.backup,
+                     "Keep the reader's settings in PATH before it is written; nothing is kept "
+                     "when it holds FILE already");
+    apply->add_flag("--check", applying.check,
+                    "Print what would change, and write nothing (\"would change\")");
+    apply->add_flag("--json", applying.json, "Print the outcome as JSON (see the manual page)");
+    apply->callback([&] { result = ApplySettings(transfer, applying, platform, out, err); });
 
     auto* compare = app.add_subcommand(
         "compare", "Print the settings that differ between FILE and the reader's settings");
