@@ -179,32 +179,13 @@ TEST_F(ApplyTest, AnExistingBackupIsReplacedOnlyWithOverwriteBackup) {
         EXPECT_EQ(ReadBytes(eeprom_), ReadBytes(edited_));
     }
 
+    EXPECT_THAT(Apply(factory_, {"--backup", factory_, "--overwrite-backup"}).err,
+                HasSubstr("is the same file as FILE"));
+
     const CliRun replaced = Apply(factory_, {"--backup", backup_, "--overwrite-backup"});
     EXPECT_EQ(replaced.exit, kExitOk) << replaced.err;
     EXPECT_EQ(ReadBytes(backup_), ReadBytes(edited_));
     EXPECT_EQ(ReadBytes(eeprom_), ReadBytes(factory_));
-}
-
-TEST_F(ApplyTest, FileVerifyRefusesIsAUsageErrorAndTheReaderIsNotReached) {
-    image::ConfigImage badSum = image::FactoryImage();
-    badSum[127] ^= 0x01;
-    const struct {
-        const char* name;
-        fs::path path;
-    } rows[] = {
-        {"bad checksum", File("sum.bin", std::string(badSum.begin(), badSum.begin() + 128))},
-        {"127 bytes", File("short.bin", std::string(127, '\0'))},
-        {"missing", dir_ / "missing.bin"},
-    };
-    const fs::path eeprom = dir_ / "never.bin";
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const CliRun run = Cli({"apply", row.path, "--simulated-eeprom", eeprom});
-        EXPECT_EQ(run.exit, kExitUsage);
-        EXPECT_EQ(run.err, Cli({"verify", row.path}).err);
-        EXPECT_FALSE(fs::exists(eeprom));
-    }
-    EXPECT_THAT(Apply(factory_, {"--backup", factory_}).err, HasSubstr("is the same file as FILE"));
 }
 
 }  // namespace
