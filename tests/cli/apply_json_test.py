@@ -10,7 +10,9 @@ import subprocess
 import sys
 import tempfile
 
-from json_output_test import run
+# The source tree gets no __pycache__ from the import below.
+sys.dont_write_bytecode = True
+from json_output_test import run  # noqa: E402
 
 KEYS = {"changed", "check", "differences", "backup", "status", "before", "after"}
 
