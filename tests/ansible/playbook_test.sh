@@ -22,10 +22,11 @@ export ANSIBLE_COLLECTIONS_PATH=$work/collections ANSIBLE_LOCAL_TEMP=$work/tmp A
     ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3
 touch "$work/ansible.cfg"
 
-failed=0
+# Whether any check failed, and whether one of the stage now running did.
+failed=0 stage_failed=0
 Fail() {
     echo "FAIL: $*"
-    failed=1
+    failed=1 stage_failed=1
 }
 
 hosts=(till-1 till-2 till-3)
@@ -64,9 +65,13 @@ Recap() {
     done
 }
 
+# The output of the stage NAME when one of its checks failed.
 Show() {
-    echo "--- $1"
-    cat "$work/$1.out"
+    if [[ $stage_failed == 1 ]]; then
+        echo "--- $1"
+        cat "$work/$1.out"
+    fi
+    stage_failed=0
 }
 
 Playbook check --check --diff
@@ -82,7 +87,7 @@ values=${change#*: }
 grep -qxF -- "-$caption: ${values% -> *}" "$work/check.out" && grep -qxF -- "+$caption: ${values#* -> }" "$work/check.out" ||
     Fail "check: the diff does not show $change"
 grep -qxF -- "-Data checksum error" "$work/check.out" || Fail "check: the diff does not show till-2's checksum error"
-[[ $failed == 0 ]] || Show check
+Show check
 
 Playbook first
 [[ $rc == 0 ]] || Fail "first run: exit $rc"
@@ -93,7 +98,7 @@ for host in "${hosts[@]}"; do
     [[ ${#backups[@]} == 1 ]] && cmp -s "${backups[0]}" "$work/$host.prior" ||
         Fail "first run: $host's backup is not its prior EEPROM: ${backups[*]}"
 done
-[[ $failed == 0 ]] || Show first
+Show first
 
 Playbook second
 [[ $rc == 0 ]] || Fail "second run: exit $rc"
@@ -102,24 +107,25 @@ for host in "${hosts[@]}"; do
     backups=("$work/backups/$host"/*)
     [[ ${#backups[@]} == 1 ]] || Fail "second run: $host has backups ${backups[*]}"
 done
-[[ $failed == 0 ]] || Show second
+Show second
 
 Playbook bad_src -e "settings=$data/short.bin"
 [[ $rc == 2 ]] || Fail "bad src: exit $rc, not 2"
 Recap bad_src 0 0 1
 grep -qF "\"msg\": \"File size error: \\\"$data/short.bin\\\" holds 100 bytes, not 128\"" "$work/bad_src.out" &&
     grep -qF '"rc": 2' "$work/bad_src.out" || Fail "bad src: the task does not fail with talverk-cli's message and exit code"
-[[ $failed == 0 ]] || Show bad_src
+Show bad_src
 
 ansible-doc talverk.reader.reader_settings >"$work/doc.out" 2>&1 || Fail "ansible-doc: exit $?"
 for word in "src" "backup_dir" "simulated_eeprom" "EXAMPLES" "RETURN VALUES" "backup_file"; do
     grep -q -- "$word" "$work/doc.out" || Fail "ansible-doc shows no $word"
 done
 ! grep -qi "warning\|error" "$work/doc.out" || Fail "ansible-doc warns"
-[[ $failed == 0 ]] || Show doc
+Show doc
 
 ansible-galaxy collection build --output-path "$work/built" "$collection" >"$work/build.out" 2>&1 &&
     [[ -f $work/built/talverk-reader-$(sed -n 's/^version: //p' "$collection/galaxy.yml").tar.gz ]] ||
-    { Fail "ansible-galaxy collection build"; Show build; }
+    Fail "ansible-galaxy collection build"
+Show build
 
 exit $failed
