@@ -139,8 +139,20 @@ TEST_F(ApplyTest, ReaderWhoseChecksumFailsIsWrittenAndItsBytesKept) {
     badSum[126] ^= 0x01;
     const std::string bad(badSum.begin(), badSum.begin() + image::kImageSize);
     const fs::path eeprom = File("bad sum.bin", bad);
+    const CliArgs args = {"apply", factory_, "--backup", backup_, "--simulated-eeprom", eeprom};
 
-    const CliRun run = Cli({"apply", factory_, "--backup", backup_, "--simulated-eeprom", eeprom});
+    // The checksum no longer says whether the read ended well; the reset still does.
+    platform_.simulatedFaults = {
+        .lostReplies = {{.request = emulator::ReaderRequest::kResetReader, .count = 1}}};
+    const CliRun unconfirmed = Cli(args);
+    EXPECT_EQ(unconfirmed.exit, kExitFailed);
+    EXPECT_THAT(unconfirmed.err, EndsWith("talverk-cli: the reader did not confirm its reset; the "
+                                          "reader was not written\n"));
+    EXPECT_FALSE(fs::exists(backup_));
+    EXPECT_EQ(ReadBytes(eeprom), bad);
+
+    platform_.simulatedFaults = {};
+    const CliRun run = Cli(args);
 
     EXPECT_EQ(run.exit, kExitOk) << run.err;
     EXPECT_THAT(run.out, testing::StartsWith("Data checksum error: (reader)\n"));
