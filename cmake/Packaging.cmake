@@ -14,12 +14,15 @@ small helper started through pkexec.
 
 talverk-setup-sim is the same window on a simulated reader, for practice
 without hardware; talverk-cli creates, checks, shows and compares settings
-files and transfers them from the command line.")
+files and transfers them from the command line. The Ansible collection
+talverk.reader keeps the readers of many PCs on one settings file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Found at run time, so no library brings them: pkexec starts the port helper, the SVG icon
 # engine draws the windows' icon.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "pkexec, libqt6svg6")
+# The collection talverk.reader runs under it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ansible-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

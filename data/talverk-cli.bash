@@ -46,7 +46,7 @@ _talverk_cli() {
     done
 
     local options="-h --help" wanted=1
-    local commands="default verify show diff read write compare program"
+    local commands="default verify show diff read write compare apply program"
     # Settings as text: export FILE [TEXT], import TEXT FILE.
     commands+=" export import"
     case $command in
@@ -64,11 +64,12 @@ _talverk_cli() {
         read | compare) options+=" --simulated-reader --simulated-eeprom" ;;
         program) options+=" --simulated-reader --simulated-eeprom --log --backup-dir --count" ;;
         write) options+=" --simulated-reader --simulated-eeprom --backup --force --overwrite-backup" ;;
+        apply) options+=" --simulated-reader --simulated-eeprom --backup --overwrite-backup --check" ;;
         *) return ;;
     esac
     # Machine-readable output.
     case $command in
-        show | diff | compare) options+=" --json" ;;
+        show | diff | compare | apply) options+=" --json" ;;
     esac
     if [[ $cur == -* ]] || ((given >= wanted)); then
         _talverk_cli_words "$options" "$cur"

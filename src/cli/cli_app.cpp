@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "cli/apply_command.hpp"
 #include "cli/checked_output.hpp"
 #include "cli/file_commands.hpp"
 #include "cli/program_command.hpp"
@@ -37,6 +38,27 @@ void AddReaderOptions(CLI::App& command, TransferOptions& options) {
                   "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
                   "the factory settings), stored back at exit; implies --simulated-reader")
         ->option_text("PATH");
+}
+
+// A command that reaches a reader, with the settings file it takes.
+CLI::App* AddReaderCommand(CLI::App& app, const std::string& name, const std::string& description,
+                           TransferOptions& options, const std::string& fileDescription) {
+    CLI::App* command = app.add_subcommand(name, description);
+    AddPathOption(*command, "FILE", options.file, fileDescription)->required();
+    AddReaderOptions(*command, options);
+    return command;
+}
+
+// --backup PATH and --overwrite-backup; the --backup option, for the options that need it.
+CLI::Option* AddBackupOptions(CLI::App& command, WriteBackup& backup,
+                              const std::string& description) {
+    CLI::Option* path =
+        AddPathOption(command, "--backup", backup.path, description)->option_text("PATH");
+    command
+        .add_flag("--overwrite-backup", backup.overwrite,
+                  "With --backup, replace a file that is at PATH already")
+        ->needs(path);
+    return path;
 }
 
 // As a path argument, standard input or output.
@@ -137,47 +159,50 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     });
 
     TransferOptions transfer;
-    auto* read = app.add_subcommand(
-        "read",
+    auto* read = AddReaderCommand(
+        app, "read",
         "Read the reader's settings into FILE, written only when the read and its checksum "
-        "hold");
-    AddPathOption(*read, "FILE", transfer.file, "Settings file to write")->required();
-    AddReaderOptions(*read, transfer);
+        "hold",
+        transfer, "Settings file to write");
     read->callback([&] { result = ReadReader(transfer, platform, out, err); });
 
-    auto* write = app.add_subcommand(
-        "write", "Write FILE into the reader, read it back and compare (\"Verified\")");
-    AddPathOption(*write, "FILE", transfer.file, "Settings file to send")->required();
-    AddReaderOptions(*write, transfer);
+    auto* write = AddReaderCommand(
+        app, "write", "Write FILE into the reader, read it back and compare (\"Verified\")",
+        transfer, "Settings file to send");
     WriteBackup backup;
-    auto* backupPath =
-        AddPathOption(*write, "--backup", backup.path,
-                      "First read the reader's settings into PATH, in the same session; the "
-                      "reader is written only when they could be kept")
-            ->option_text("PATH");
     write
         ->add_flag("--force", backup.force,
                    "With --backup, write even when no backup could be taken")
-        ->needs(backupPath);
-    write
-        ->add_flag("--overwrite-backup", backup.overwrite,
-                   "With --backup, replace a file that is at PATH already")
-        ->needs(backupPath);
+        ->needs(AddBackupOptions(*write, backup,
+                                 "First read the reader's settings into PATH, in the same session; "
+                                 "the reader is written only when they could be kept"));
     write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
 
-    auto* compare = app.add_subcommand(
-        "compare", "Print the settings that differ between FILE and the reader's settings");
-    AddPathOption(*compare, "FILE", transfer.file, "Settings file to compare with")->required();
-    AddReaderOptions(*compare, transfer);
+    ApplyOptions applying;
+    auto* apply = AddReaderCommand(
+        app, "apply",
+        "Make the reader hold FILE: write it, read it back and compare, only when the reader's "
+        "settings differ",
+        transfer, "Settings file the reader is to hold");
+    AddBackupOptions(*apply, applying.backup,
+                     "Keep the reader's settings in PATH before it is written; nothing is kept "
+                     "when it holds FILE already");
+    apply->add_flag("--check", applying.check,
+                    "Print what would change, and write nothing (\"would change\")");
+    apply->add_flag("--json", applying.json, "Print the outcome as JSON (see the manual page)");
+    apply->callback([&] { result = ApplySettings(transfer, applying, platform, out, err); });
+
+    auto* compare = AddReaderCommand(
+        app, "compare", "Print the settings that differ between FILE and the reader's settings",
+        transfer, "Settings file to compare with");
     compare->add_flag("--json", json, "Print the changes as JSON (see the manual page)");
     compare->callback([&] { result = CompareReader(transfer, json, platform, out, err); });
 
     ProgramOptions programming;
-    auto* program = app.add_subcommand(
-        "program",
-        "Program reader after reader with FILE: wait for each, write, read back and compare");
-    AddPathOption(*program, "FILE", transfer.file, "Settings file to send")->required();
-    AddReaderOptions(*program, transfer);
+    auto* program = AddReaderCommand(
+        app, "program",
+        "Program reader after reader with FILE: wait for each, write, read back and compare",
+        transfer, "Settings file to send");
     AddPathOption(*program, "--log", programming.log, "Add a CSV row for every reader to LOG")
         ->option_text("LOG");
     AddPathOption(*program, "--backup-dir", programming.backupDir,

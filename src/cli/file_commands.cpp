@@ -65,20 +65,20 @@ int WriteFactoryFile(const std::filesystem::path& path, std::ostream& out, std::
     return kExitOk;
 }
 
-SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err) {
-    const LoadResult loaded = LoadSettingsFile(path, kExitFailed, err);
+SoundFile LoadSoundFile(const std::filesystem::path& path, int unsoundExit, std::ostream& err) {
+    const LoadResult loaded = LoadSettingsFile(path, unsoundExit, err);
     if (!loaded.file) {
         return {std::nullopt, loaded.exitCode};
     }
     if (!loaded.file->checksumOk) {
         err << image::kDataChecksumError << ": " << path << '\n';
-        return {std::nullopt, kExitFailed};
+        return {std::nullopt, unsoundExit};
     }
     return {loaded.file->image, kExitOk};
 }
 
 int VerifyFile(const std::filesystem::path& path, std::ostream& out, std::ostream& err) {
-    const SoundFile file = LoadSoundFile(path, err);
+    const SoundFile file = LoadSoundFile(path, kExitFailed, err);
     if (!file.image) {
         return file.exitCode;
     }

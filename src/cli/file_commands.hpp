@@ -36,7 +36,8 @@ LoadResult LoadSettingsFile(const std::filesystem::path& path, int sizeErrorExit
 // checksum fails.
 void PrintSettingsText(const LoadedFile& file, std::ostream& out);
 
-SoundFile LoadSoundFile(const std::filesystem::path& path, std::ostream& err);
+// `unsoundExit` is the exit code of a file of the wrong size or checksum.
+SoundFile LoadSoundFile(const std::filesystem::path& path, int unsoundExit, std::ostream& err);
 
 // What is wrong with a file of `length` bytes as a settings file: "holds 300 bytes, not 128".
 std::string WrongSize(std::uintmax_t length);

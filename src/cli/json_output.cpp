@@ -35,9 +35,18 @@ std::string Escaped(char c) {
     }
 }
 
+std::string Bool(bool value) {
+    return value ? "true" : "false";
+}
+
 std::string FileObject(const JsonFile& file) {
-    return "{\"file\": " + JsonString(file.file) +
-           ", \"checksumOk\": " + (file.checksumOk ? "true" : "false") + "}";
+    return "{\"file\": " + JsonString(file.file) + ", \"checksumOk\": " + Bool(file.checksumOk) +
+           "}";
+}
+
+std::string ChangeObject(const describe::SettingChange& change) {
+    return "{\"caption\": " + JsonString(change.label) + ", \"a\": " + JsonString(change.before) +
+           ", \"b\": " + JsonString(change.after) + "}";
 }
 
 // The items of an array, one a line.
@@ -72,7 +81,7 @@ std::string JsonString(std::string_view text) {
 void PrintSettingsJson(const JsonFile& file, std::span<const describe::SettingLine> lines,
                        std::ostream& out) {
     out << "{\n  \"file\": " << JsonString(file.file)
-        << ",\n  \"checksumOk\": " << (file.checksumOk ? "true" : "false") << ",\n  \"settings\": ";
+        << ",\n  \"checksumOk\": " << Bool(file.checksumOk) << ",\n  \"settings\": ";
     PrintArray(
         lines,
         [](const describe::SettingLine& line) {
@@ -87,15 +96,18 @@ void PrintDiffJson(const JsonFile& a, const JsonFile& b,
                    std::span<const describe::SettingChange> changes, std::ostream& out) {
     out << "{\n  \"a\": " << FileObject(a) << ",\n  \"b\": " << FileObject(b)
         << ",\n  \"changes\": ";
-    PrintArray(
-        changes,
-        [](const describe::SettingChange& change) {
-            return "{\"caption\": " + JsonString(change.label) +
-                   ", \"a\": " + JsonString(change.before) +
-                   ", \"b\": " + JsonString(change.after) + "}";
-        },
-        out);
+    PrintArray(changes, ChangeObject, out);
     out << "\n}\n";
+}
+
+void PrintApplyJson(const ApplyJson& apply, std::ostream& out) {
+    out << "{\n  \"changed\": " << Bool(apply.changed) << ",\n  \"check\": " << Bool(apply.check)
+        << ",\n  \"differences\": ";
+    PrintArray(std::span(apply.differences), ChangeObject, out);
+    out << ",\n  \"backup\": " << (apply.backup ? JsonString(*apply.backup) : "null")
+        << ",\n  \"status\": " << JsonString(apply.status)
+        << ",\n  \"before\": " << JsonString(apply.before)
+        << ",\n  \"after\": " << JsonString(apply.after) << "\n}\n";
 }
 
 }  // namespace talverk::cli

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "describe/settings_description.hpp"
 
@@ -27,5 +29,22 @@ void PrintSettingsJson(const JsonFile& file, std::span<const describe::SettingLi
 //  "changes": [{"caption": ..., "a": ..., "b": ...}, ...]}
 void PrintDiffJson(const JsonFile& a, const JsonFile& b,
                    std::span<const describe::SettingChange> changes, std::ostream& out);
+
+// What apply did or, under --check, would do.
+struct ApplyJson {
+    bool changed = false;
+    bool check = false;
+    // From the reader's settings (a) to the file's (b).
+    std::vector<describe::SettingChange> differences;
+    std::optional<std::string> backup;
+    std::string status;
+    // Settings texts, as export writes them.
+    std::string before;
+    std::string after;
+};
+
+// {"changed": ..., "check": ..., "differences": [{"caption": ..., "a": ..., "b": ...}, ...],
+//  "backup": ... or null, "status": ..., "before": ..., "after": ...}
+void PrintApplyJson(const ApplyJson& apply, std::ostream& out);
 
 }  // namespace talverk::cli

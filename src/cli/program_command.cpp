@@ -41,7 +41,7 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                                  .prepare(err)) {
         return *refused;
     }
-    const SoundFile file = LoadSoundFile(options.file, err);
+    const SoundFile file = LoadSoundFile(options.file, kExitFailed, err);
     if (!file.image) {
         return file.exitCode;
     }

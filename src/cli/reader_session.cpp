@@ -124,6 +124,14 @@ OutputPaths ReaderOutputs(const TransferOptions& options) {
     return paths;
 }
 
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup) {
+    OutputPaths paths = ReaderOutputs(options);
+    paths.input("FILE", options.file)
+        .output("--backup", backup.path, OutputUse::kBackup)
+        .overwriteBackups(backup.overwrite);
+    return paths;
+}
+
 std::string Quoted(const fs::path& path) {
     std::ostringstream text;
     text << path;
@@ -137,7 +145,7 @@ int SignalExit(int signal, std::string_view outcome, std::ostream& err, SignalCa
     return 128 + signal;
 }
 
-std::string ReadFailure(const reader::TransferOutcome& read) {
+std::string ReadFailure(const reader::TransferOutcome& read, BadChecksum badChecksum) {
     if (!read.reply.whole) {
         return "the read failed";
     }
@@ -145,10 +153,11 @@ std::string ReadFailure(const reader::TransferOutcome& read) {
         return "the reader sent " + std::to_string(length) + " bytes of settings, not " +
                std::to_string(image::kImageSize);
     }
-    if (!read.checksumHolds) {
+    if (!read.checksumHolds && badChecksum == BadChecksum::kFailure) {
         return "the reader's settings fail their checksum";
     }
-    if (!read.succeeded) {
+    // A failing checksum alone fails the read, so the reset is judged on its own then.
+    if (read.checksumHolds ? !read.succeeded : !read.readerReset) {
         return "the reader did not confirm its reset";
     }
     return {};
@@ -203,6 +212,17 @@ WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings,
                         sys::HexLiteral(*wrote) + ", read back " + sys::HexLiteral(*read);
     }
     return check;
+}
+
+std::optional<int> UnverifiedExit(const WriteCheck& check, std::ostream& err) {
+    if (check.signal != 0) {
+        return SignalExit(check.signal, check.failure, err);
+    }
+    if (!check.failure.empty()) {
+        err << "talverk-cli: " << check.failure << '\n';
+        return kExitFailed;
+    }
+    return std::nullopt;
 }
 
 }  // namespace talverk::cli

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,8 @@ int WithReader(const TransferOptions& options, const TransferPlatform& platform,
 
 // The paths a command writes by reaching a reader: the simulated EEPROM, stored back at the end.
 OutputPaths ReaderOutputs(const TransferOptions& options);
+// Those of a command that writes FILE into the reader, keeping its settings in the backup first.
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup);
 
 // As the other messages name paths.
 std::string Quoted(const std::filesystem::path& path);
@@ -62,9 +65,18 @@ enum class SignalCame { kDuringTransfer, kWithoutTransfer };
 int SignalExit(int signal, std::string_view outcome, std::ostream& err,
                SignalCame came = SignalCame::kDuringTransfer);
 
+// What a read that brought all the reader's bytes, but under a checksum that fails, counts as.
+enum class BadChecksum {
+    kFailure,
+    // The bytes are kept as they came.
+    kKept,
+};
+
 // Why a read brought no settings to keep, or empty when it brought a complete image whose
-// checksum holds. The Status lines before it tell the details.
-std::string ReadFailure(const reader::TransferOutcome& read);
+// checksum holds (or fails, when `badChecksum` keeps it). The Status lines before it tell the
+// details.
+std::string ReadFailure(const reader::TransferOutcome& read,
+                        BadChecksum badChecksum = BadChecksum::kFailure);
 
 // What the write did to the reader, as far as it is known without reading the settings back.
 std::string_view WriteEffect(reader::ReaderWrite written);
@@ -83,5 +95,8 @@ struct WriteCheck {
 // two transfers.
 WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings,
                           const std::function<void()>& readingBack = {});
+// The exit code of a write that the read back did not verify, after saying why on `err`; empty
+// when it did.
+std::optional<int> UnverifiedExit(const WriteCheck& check, std::ostream& err);
 
 }  // namespace talverk::cli

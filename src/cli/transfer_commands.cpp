@@ -83,14 +83,10 @@ std::string BackUp(Session& session, const std::filesystem::path& path, std::ost
 
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
                 const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
-    if (const auto refused = ReaderOutputs(options)
-                                 .input("FILE", options.file)
-                                 .output("--backup", backup.path, OutputUse::kBackup)
-                                 .overwriteBackups(backup.overwrite)
-                                 .prepare(err)) {
+    if (const auto refused = WriteOutputs(options, backup).prepare(err)) {
         return *refused;
     }
-    const SoundFile file = LoadSoundFile(options.file, err);
+    const SoundFile file = LoadSoundFile(options.file, kExitFailed, err);
     if (!file.image) {
         return file.exitCode;
     }
@@ -111,13 +107,8 @@ int WriteReader(const TransferOptions& options, const WriteBackup& backup,
                     << "; no backup was taken, writing anyway (--force)\n";
             }
         }
-        const WriteCheck check = WriteAndVerify(session, *file.image);
-        if (check.signal != 0) {
-            return SignalExit(check.signal, check.failure, err);
-        }
-        if (!check.failure.empty()) {
-            err << "talverk-cli: " << check.failure << '\n';
-            return kExitFailed;
+        if (const auto failed = UnverifiedExit(WriteAndVerify(session, *file.image), err)) {
+            return *failed;
         }
         out << "Verified";
         if (backedUp) {

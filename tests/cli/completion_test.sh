@@ -76,6 +76,8 @@ case $check in
             "$(Offered write --simulated-eeprom a.bin "")" "$files"
         Expect "write --simulated-reader a.bin <TAB>" \
             "$(Offered write --simulated-reader a.bin "")" "$(Listed Options: write)"
+        Expect "apply --backup <TAB>" "$(Offered apply --backup "")" "$files"
+        Expect "apply --check a.bin <TAB>" "$(Offered apply --check a.bin "")" "$(Listed Options: apply)"
         ;;
     *)
         echo "unknown check: $check"

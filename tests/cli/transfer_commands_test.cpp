@@ -305,7 +305,9 @@ TEST_F(TransferCommandsTest, CompareInJsonNamesTheReaderAsTheSecondSide) {
     EXPECT_EQ(compared.out, expected);
 }
 
-TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
+// apply takes such a file for a usage error: it is what the caller gave that is wrong, not the
+// reader.
+TEST_F(TransferCommandsTest, WriteAndApplyRefuseWhatVerifyRefuses) {
     image::ConfigImage badSum = image::FactoryImage();
     badSum[127] ^= 0x01;
     const struct {
@@ -323,9 +325,12 @@ TEST_F(TransferCommandsTest, WriteRefusesWhatVerifyRefuses) {
         SCOPED_TRACE(row.name);
         const CliRun verify = Cli({"verify", row.path});
         const CliRun write = Cli({"write", row.path, "--simulated-eeprom", eeprom});
+        const CliRun apply = Cli({"apply", row.path, "--simulated-eeprom", eeprom});
         EXPECT_EQ(write.exit, row.exit);
         EXPECT_EQ(write.exit, verify.exit);
         EXPECT_EQ(write.err, verify.err);
+        EXPECT_EQ(apply.exit, kExitUsage);
+        EXPECT_EQ(apply.err, verify.err);
         EXPECT_FALSE(fs::exists(eeprom)) << "the reader was never started";
     }
 }
