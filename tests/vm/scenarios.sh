@@ -94,11 +94,13 @@ stop_then_continue() {
 # The kernel discards a stop in a process group without a parent outside it in its session, as
 # every group here is but for the jobs of a shell with job control, which this gives the client.
 read_as_job() {
+    # wait ends with 128 + SIGTSTP while the job is stopped, then with its status once it ended.
     setsid -c sh -m -c 'talverk-cli read "$1" </dev/null &
         client=$!
         wait $client
         rc=$?
-        while kill -0 $client 2>/dev/null; do
+        while [ $rc = 148 ]; do
+            sleep 0.1
             wait $client
             rc=$?
         done
