@@ -18,9 +18,8 @@ files and transfers them from the command line. The Ansible collection
 talverk.reader keeps the readers of many PCs on one settings file.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Found at run time, so no library brings them: pkexec starts the port helper, the SVG icon
-# engine draws the windows' icon.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "pkexec, libqt6svg6")
+# Found at run time, so no library brings it: pkexec starts the port helper.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "pkexec")
 # The collection talverk.reader runs under it.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ansible-core")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

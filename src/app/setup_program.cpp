@@ -25,10 +25,6 @@ namespace {
 constexpr int kExitOtherWindowRaised = 0;
 constexpr int kExitHeldElsewhere = 1;
 
-// Both programs' menu entries show it.
-constexpr auto kIconName = "org.talverk.setup";
-constexpr auto kBuiltInIcon = ":/icons/org.talverk.setup.svg";
-
 std::string ErrorText(int error) {
     return std::generic_category().message(error);
 }
@@ -113,8 +109,16 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program) {
 
 void SetDesktopIdentity(const SetupProgram& program) {
     QGuiApplication::setDesktopFileName(program.desktopFileName);
-    QApplication::setWindowIcon(
-        QIcon::fromTheme(QLatin1String(kIconName), QIcon(QLatin1String(kBuiltInIcon))));
+    // A desktop shows the menu entry's icon from its theme; the window's own is built in.
+    QIcon icon;
+    for (const int size : kProgramIconSizes) {
+        icon.addFile(ProgramIconFile(size), QSize(size, size));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+QString ProgramIconFile(int size) {
+    return QStringLiteral(":/icons/org.talverk.setup-%1.png").arg(size);
 }
 
 }  // namespace talverk::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,8 +36,11 @@ struct SetupProgram {
 int RunSetupProgram(int& argc, char** argv, const SetupProgram& program);
 
 // Names the running application after the program's menu entry, by which Wayland matches its
-// windows to the entry, and gives every window the entry's icon: the icon theme's, else the one
-// built in.
+// windows to the entry, and gives every window the entry's icon, built in.
 void SetDesktopIdentity(const SetupProgram& program);
+
+// The sizes the entry's icon is built in at, and the resource that holds each.
+inline constexpr std::array kProgramIconSizes{16, 32, 48, 64, 128};
+QString ProgramIconFile(int size);
 
 }  // namespace talverk::app

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/hardware_setup_program.hpp"
@@ -161,6 +165,33 @@ class SetupProgramTest : public QObject {
         // Drawn from the icon built in: no icon theme here has it.
         const QWidget window;
         QVERIFY(!window.windowIcon().pixmap(32).isNull());
+    }
+
+    // The built-in icon is the menu entries' SVG drawn beforehand: a changed SVG needs them drawn
+    // again. Another Qt may smooth edges a little differently, hence the tolerance.
+    void theBuiltInIconIsTheMenuEntrysIconDrawn() {
+        const QIcon drawn(QStringLiteral(TALVERK_DATA_DIR "/org.talverk.setup.svg"));
+        for (const int size : kProgramIconSizes) {
+            const QImage built =
+                QImage(ProgramIconFile(size)).convertToFormat(QImage::Format_ARGB32);
+            const QImage fresh =
+                drawn.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(built.size(), QSize(size, size));
+            QCOMPARE(fresh.size(), built.size());
+            int worst = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    const QRgb a = built.pixel(x, y);
+                    const QRgb b = fresh.pixel(x, y);
+                    worst = std::max(
+                        {worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                         std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            QVERIFY2(
+                worst <= 24,
+                qPrintable(QStringLiteral("%1 px: a channel differs by %2").arg(size).arg(worst)));
+        }
     }
 };
 
