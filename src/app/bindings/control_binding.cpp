@@ -15,7 +15,11 @@ ControlBinding::ControlBinding(const form::Control& control, QWidget& widget)
     : control_(control), widget_(widget) {
     const form::ControlRow& row = control.row();
     widget_.setObjectName(ControlObjectName(row));
-    widget_.setFont(ArialFont(row.fontPoints));
+    // Most controls share their parent's font: setting it again costs a font change through the
+    // widget and its children for nothing.
+    if (const QFont font = ArialFont(row.fontPoints); widget_.font() != font) {
+        widget_.setFont(font);
+    }
     if (row.look.redText) {
         MakeRed(widget_);
     }
