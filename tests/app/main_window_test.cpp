@@ -91,6 +91,45 @@ class MainWindowTest : public QObject {
         QCOMPARE(h.find<QComboBox>("CountryCombo").focusPolicy(), Qt::ClickFocus);
     }
 
+    // A page is built when first needed: shown before the window was ever painted, it holds every
+    // control where and as the window built whole shows it.
+    void aPageShownBeforeTheFirstPaintIsWhole_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Set String Editing") << 1;
+        QTest::newRow("Manual Setting") << 2;
+    }
+    void aPageShownBeforeTheFirstPaintIsWhole() {
+        QFETCH(int, page);
+        Harness whole;
+        whole.find<QTabWidget>("SSTab1").setCurrentIndex(page);
+
+        emulator::SimulatedController controller(FactoryEeprom());
+        fakes::QtVirtualPump pump;
+        QtFileChooser files;
+        QtMessageBox messages;
+        editor::SetupWindow setup(controller, pump, files, messages);
+        MainWindow early(setup);
+        setup.StartUp();
+        early.show();
+        auto& tabs = *early.findChild<QTabBar*>(QStringLiteral("qt_tabwidget_tabbar"));
+        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(page).center());
+
+        const QString pageName = QStringLiteral("SSTab1Page%1").arg(page);
+        const auto* builtWhole = whole.window.findChild<QWidget*>(pageName);
+        const auto* builtEarly = early.findChild<QWidget*>(pageName);
+        const QList<QWidget*> expected = builtWhole->findChildren<QWidget*>();
+        QVERIFY(!expected.isEmpty());
+        for (const QWidget* widget : expected) {
+            if (widget->objectName().isEmpty()) {
+                continue;
+            }
+            const auto* twin = builtEarly->findChild<QWidget*>(widget->objectName());
+            QVERIFY2(twin != nullptr, qPrintable(widget->objectName()));
+            QCOMPARE(twin->geometry(), widget->geometry());
+            QCOMPARE(twin->isVisible(), widget->isVisible());
+        }
+    }
+
     void checkBoxClickEnablesAndFocusesItsBox() {
         Harness h;
         auto& box = h.find<QLineEdit>("PrefixText(0)");

@@ -113,6 +113,11 @@ struct WindowHarness {
         if (!QTest::qWaitForWindowActive(&window)) {
             qWarning("the window did not become active");
         }
+        // The pages not shown at start get their controls once the window has been painted.
+        const auto* lastPage = window.findChild<QWidget*>(QStringLiteral("SSTab1Page2"));
+        if (!QTest::qWaitFor([lastPage] { return !lastPage->children().isEmpty(); })) {
+            qWarning("the pages not shown at start were never built");
+        }
     }
 
     template <typename Widget>

@@ -4,6 +4,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <vector>
 
 #include "app/bindings/button_binding.hpp"
 #include "app/bindings/check_box_binding.hpp"
@@ -46,15 +49,12 @@ MainWindow::MainWindow(editor::SetupWindow& setup, QString captionSuffix)
     const form::Place& size = form::Row("MainForm").place;
     setFixedSize(size.width, size.height);
     setFont(ArialFont(form::kWindowFontPoints));
-    bindControls();
-    for (const form::Control* control : form_.controls()) {
-        mirrorAll(*control);
-        if (const auto found = bindings_.find(control); found != bindings_.end()) {
-            // A control without a size takes that of its caption.
-            place(found->second->widget(), control->row());
-        }
-    }
+    bindPage(form::kWindowLevel);
+    bindPage(tabs_->tabs().currentIndex());
     form_.setObserver(this);
+    // The pages not shown at start are built once the window has been painted, or as soon as one
+    // is shown or the form needs one of its controls.
+    connect(&tabs_->tabs(), &QTabWidget::currentChanged, this, &MainWindow::bindPage);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (const auto found = controls_.find(now); found != controls_.end()) {
             found->second->setFocus();
@@ -70,17 +70,49 @@ MainWindow::~MainWindow() {
     form_.setObserver(nullptr);
 }
 
-void MainWindow::bindControls() {
+void MainWindow::bindPage(int page) {
+    if (boundPages_.contains(page)) {
+        return;
+    }
+    boundPages_.insert(page);
+    std::vector<const form::Control*> bound;
     for (form::Control* control : form_.controls()) {
-        std::unique_ptr<ControlBinding> binding = bind(*control);
-        if (!binding) {
+        if (control->row().page != page) {
             continue;
         }
-        controls_.emplace(&binding->widget(), control);
-        controls_.emplace(&binding->focusWidget(), control);
-        bindings_.emplace(control, std::move(binding));
+        bound.push_back(control);
+        if (std::unique_ptr<ControlBinding> binding = bind(*control)) {
+            controls_.emplace(&binding->widget(), control);
+            controls_.emplace(&binding->focusWidget(), control);
+            bindings_.emplace(control, std::move(binding));
+        }
     }
     pairLabels();
+    for (const form::Control* control : bound) {
+        mirrorAll(*control);
+        if (const auto found = bindings_.find(control); found != bindings_.end()) {
+            // A control without a size takes that of its caption.
+            place(found->second->widget(), control->row());
+        }
+    }
+    if (page == form::kWindowLevel) {
+        return;
+    }
+    if (pagesShifted_) {
+        shiftUnderTabStrip(pageWidget(page));
+    }
+    // Widgets made under a page already shown stay hidden until told.
+    if (pageWidget(page).isVisible()) {
+        for (const form::Control* control : bound) {
+            bindings_.at(control)->widget().show();
+        }
+    }
+}
+
+void MainWindow::bindEveryPage() {
+    for (std::size_t page = 0; page < tabs_->pages().size(); ++page) {
+        bindPage(static_cast<int>(page));
+    }
 }
 
 void MainWindow::pairLabels() {
@@ -150,7 +182,11 @@ QWidget& MainWindow::containerOf(const form::ControlRow& row) {
     if (row.page == form::kWindowLevel) {
         return *this;
     }
-    return *tabs_->pages().at(static_cast<std::size_t>(row.page));
+    return pageWidget(row.page);
+}
+
+QWidget& MainWindow::pageWidget(int page) const {
+    return *tabs_->pages().at(static_cast<std::size_t>(page));
 }
 
 void MainWindow::place(QWidget& widget, const form::ControlRow& row) {
@@ -167,19 +203,29 @@ void MainWindow::place(QWidget& widget, const form::ControlRow& row) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    shiftPagesUnderTabStrip();
-}
-
-void MainWindow::shiftPagesUnderTabStrip() {
     if (pagesShifted_) {
         return;
     }
     pagesShifted_ = true;
-    for (QWidget* page : tabs_->pages()) {
-        const QPoint offset = page->mapTo(&tabs_->widget(), QPoint(0, 0));
-        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            child->move(child->pos() - offset);
+    for (const int page : boundPages_) {
+        if (page != form::kWindowLevel) {
+            shiftUnderTabStrip(pageWidget(page));
         }
+    }
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!restScheduled_) {
+        restScheduled_ = true;
+        QTimer::singleShot(0, this, &MainWindow::bindEveryPage);
+    }
+}
+
+void MainWindow::shiftUnderTabStrip(QWidget& page) {
+    const QPoint offset = page.mapTo(&tabs_->widget(), QPoint(0, 0));
+    for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        child->move(child->pos() - offset);
     }
 }
 
@@ -213,6 +259,10 @@ void MainWindow::pressButton(form::CommandButton& button) {
 }
 
 void MainWindow::controlChanged(const form::Control& control, form::Property property) {
+    // A page not built yet shows its controls' state once it is; the focus cannot wait.
+    if (property == Property::kFocus) {
+        bindPage(control.row().page);
+    }
     if (const auto found = bindings_.find(&control); found != bindings_.end()) {
         found->second->mirror(property);
     } else if (&control == &form_.Window && property == Property::kCaption) {

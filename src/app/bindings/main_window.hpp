@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -15,7 +16,8 @@ namespace talverk::app {
 class TabControlBinding;
 
 // The window a technician sees: one binding per control of the form, its widget at the
-// catalogue's place (see ControlBinding). A close request goes to the setup window, which holds it
+// catalogue's place (see ControlBinding); the tab pages not shown at start are bound after the
+// first paint. A close request goes to the setup window, which holds it
 // during a transfer; the window closes once the setup window has ended.
 class MainWindow final : public QWidget, private form::FormObserver {
   public:
@@ -32,20 +34,24 @@ class MainWindow final : public QWidget, private form::FormObserver {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     void controlChanged(const form::Control& control, form::Property property) override;
 
-    void bindControls();
+    // Binds the controls of a tab page (or of the window itself, kWindowLevel), once.
+    void bindPage(int page);
+    void bindEveryPage();
     // Each label is the buddy of the control it names.
     void pairLabels();
     // nullptr for the window itself, which shows its caption as its title.
     std::unique_ptr<ControlBinding> bind(form::Control& control);
     QWidget& containerOf(const form::ControlRow& row);
+    QWidget& pageWidget(int page) const;
     void place(QWidget& widget, const form::ControlRow& row);
     // The pages start below the tab strip, where the catalogue's places start at the tab
     // control's own corner; known only once the tab control has been laid out.
-    void shiftPagesUnderTabStrip();
+    void shiftUnderTabStrip(QWidget& page);
     void mirrorAll(const form::Control& control);
     void pressButton(form::CommandButton& button);
 
@@ -57,7 +63,9 @@ class MainWindow final : public QWidget, private form::FormObserver {
     std::unordered_map<const QWidget*, form::Control*> controls_;
     std::unordered_map<std::string_view, QWidget*> frames_;
     TabControlBinding* tabs_ = nullptr;
+    std::set<int> boundPages_;
     bool pagesShifted_ = false;
+    bool restScheduled_ = false;
 };
 
 }  // namespace talverk::app

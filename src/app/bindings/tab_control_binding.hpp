@@ -17,6 +17,7 @@ class TabControlBinding final : public KindBinding<form::TabStrip, QTabWidget> {
     QWidget& focusWidget() const override;
     // The widgets that hold each page's controls, named "<control>Page<n>".
     const std::vector<QWidget*>& pages() const { return pages_; }
+    QTabWidget& tabs() const { return view(); }
 
   private:
     void showValue() override;
