@@ -1,6 +1,7 @@
 // Start-up of the window against an empty Qt window of the same fixed size: the time from process
 // start to the first painted window and the peak memory, median of several interleaved starts of
-// each; then the processor share of a Read and a Write run through the window's buttons on the
+// each, and beside them the same window with one line of text, the floor of any window that draws
+// text; then the processor share of a Read and a Write run through the window's buttons on the
 // simulated reader. Both programs are found beside this one. Without a display it starts itself
 // again under `xvfb-run -a`, so the programs meet a real X server, or, without Xvfb, runs them on
 // Qt's offscreen platform.
@@ -28,8 +29,8 @@ namespace {
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int kStarts = 5;
-constexpr double kTimeTarget = 2.0;
-constexpr double kMemoryTarget = 1.5;
+constexpr double kTimeTarget = 1.15;
+constexpr double kMemoryTarget = 1.25;
 constexpr double kProcessorShareTargetPercent = 2.0;
 
 struct Transfer {
@@ -150,25 +151,30 @@ int main(int argc, char** argv) {
     const std::filesystem::path window = here / "bench_setup_sim";
 
     std::vector<Milliseconds> emptyTimes;
+    std::vector<Milliseconds> textTimes;
     std::vector<Milliseconds> windowTimes;
     std::vector<long> emptyPeaks;
+    std::vector<long> textPeaks;
     std::vector<long> windowPeaks;
     std::string platform;
     // The first start of each warms the file cache and a fresh display server; it is not counted.
     for (int i = -1; i < kStarts; ++i) {
         const std::optional<Start> a = Run(empty);
+        const std::optional<Start> t = Run(empty, "--text");
         const std::optional<Start> b = Run(window);
-        if (!a || !b) {
+        if (!a || !t || !b) {
             std::fprintf(stderr, "%s did not report its first paint\n",
-                         (!a ? empty : window).c_str());
+                         (!b ? window : empty).c_str());
             return 2;
         }
         if (i < 0) {
             continue;
         }
         emptyTimes.push_back(a->toFirstPaint);
+        textTimes.push_back(t->toFirstPaint);
         windowTimes.push_back(b->toFirstPaint);
         emptyPeaks.push_back(a->peakKiB);
+        textPeaks.push_back(t->peakKiB);
         windowPeaks.push_back(b->peakKiB);
         platform = b->platform;
     }
@@ -180,7 +186,8 @@ int main(int argc, char** argv) {
 
     std::printf("Qt platform: %s%s\n", platform.c_str(), underXvfb ? " on Xvfb (xvfb-run -a)" : "");
     for (const auto& [name, times] :
-         {std::pair{"empty window", emptyTimes}, std::pair{"talverk-setup-sim", windowTimes}}) {
+         {std::pair{"empty window", emptyTimes}, std::pair{"window with one line", textTimes},
+          std::pair{"talverk-setup-sim", windowTimes}}) {
         std::printf("Starts of the %s:", name);
         for (const Milliseconds time : times) {
             std::printf(" %.1f", time.count());
@@ -198,10 +205,14 @@ int main(int argc, char** argv) {
     std::printf(
         "\nStart-up, median of %d starts each   empty window  talverk-setup-sim  ratio  target\n",
         kStarts);
-    std::printf("Process start to first paint       %9.1f ms  %14.1f ms  %5.2f  <= %.1f  %s\n",
+    std::printf("Process start to first paint       %9.1f ms  %14.1f ms  %5.2f  <= %.2f %s\n",
                 emptyTime.count(), windowTime.count(), timeRatio, kTimeTarget, Verdict(timeMet));
-    std::printf("Peak memory (ru_maxrss)            %8.1f MiB  %13.1f MiB  %5.2f  <= %.1f  %s\n",
+    std::printf("Peak memory (ru_maxrss)            %8.1f MiB  %13.1f MiB  %5.2f  <= %.2f %s\n",
                 emptyPeak, windowPeak, memoryRatio, kMemoryTarget, Verdict(memoryMet));
+    const Milliseconds textTime = Median(textTimes);
+    const double textPeak = Median(textPeaks) / 1024.0;
+    std::printf("Against the window with one line:  %9.1f ms  %5.2f   %8.1f MiB  %5.2f\n",
+                textTime.count(), windowTime / textTime, textPeak, windowPeak / textPeak);
 
     bool transfersMet = true;
     std::printf(

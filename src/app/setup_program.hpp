@@ -40,7 +40,7 @@ int RunSetupProgram(int& argc, char** argv, const SetupProgram& program);
 void SetDesktopIdentity(const SetupProgram& program);
 
 // The sizes the entry's icon is built in at, and the resource that holds each.
-inline constexpr std::array kProgramIconSizes{16, 32, 48, 64, 128};
+inline constexpr std::array kProgramIconSizes{16, 32, 48, 64};
 QString ProgramIconFile(int size);
 
 }  // namespace talverk::app
