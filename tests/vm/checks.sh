@@ -32,6 +32,8 @@ wait_for() {
         sleep 0.1
     done
 }
+# R, S, T (stopped), Z (ended, not yet waited for)...
+process_state() { cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null; }
 state_is() { [ "$(serio_state)" = "$1" ]; }
 none_running() { ! pidof "$1" >/dev/null; }
 
@@ -64,6 +66,12 @@ expect_last() {
     *"$1"*) ;;
     *) problem "last line \"$last\", not \"$1\"" ;;
     esac
+}
+# ends_with CODE LAST: the exit code, the last line of errors, and no file left behind.
+ends_with() {
+    expect_rc "$1"
+    expect_last "$2"
+    expect_files
 }
 # expect_files NAME...: exactly these in the scenario's output folder.
 expect_files() {

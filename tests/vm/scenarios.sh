@@ -10,15 +10,11 @@ write_in() { talverk-cli write "$settings"; }
 
 plain_read() {
     run "" "" read_out
-    expect_rc 1
-    expect_last "$read_failed"
-    expect_files
+    ends_with 1 "$read_failed"
 }
 plain_write() {
     run "" "" write_in
-    expect_rc 1
-    expect_last "$write_failed"
-    expect_files
+    ends_with 1 "$write_failed"
 }
 plain_compare() {
     run "" "" talverk-cli compare "$settings"
@@ -28,9 +24,7 @@ plain_compare() {
 }
 write_backup() {
     run "" "" talverk-cli write "$settings" --backup "$work/files/backup.bin"
-    expect_rc 1
-    expect_last "the reader was not written"
-    expect_files
+    ends_with 1 "the reader was not written"
 }
 program_two() {
     run "" "" talverk-cli program "$settings" --count 2 --log "$work/files/log.csv"
@@ -62,25 +56,19 @@ helper_killed() {
 # SIGTERM to the client's whole process group: the helper, in a session of its own, must not get it.
 group_terminated() {
     run "Keyboard Status: Disable" "kill -TERM -\$(pidof talverk-cli)" setsid talverk-cli read "$work/files/out.bin"
-    expect_rc 143
-    expect_last "stopped by signal 15 $held_until_hand_back"
-    expect_files
+    ends_with 143 "stopped by signal 15 $held_until_hand_back"
 }
 held_until_hand_back="once the keyboard was handed back; nothing was written to"
 held() {
     run "Keyboard Status: Disable" "signal $1" read_out
-    expect_rc "$2"
-    expect_last "stopped by signal $3 $held_until_hand_back"
-    expect_files
+    ends_with "$2" "stopped by signal $3 $held_until_hand_back"
 }
 held_quit() { held QUIT 131 3; }
 held_interrupt() { held INT 130 2; }
 # SIGTSTP during the transfer stops the client only once keyboard and mouse are back.
 stopped_after_hand_back() {
     run "Keyboard Status: Disable" stop_then_continue read_as_job
-    expect_rc 1
-    expect_last "$read_failed"
-    expect_files
+    ends_with 1 "$read_failed"
 }
 stop_then_continue() {
     _client=$(pidof talverk-cli)
@@ -106,29 +94,19 @@ read_as_job() {
         done
         exit $rc' sh "$work/files/out.bin" <>/dev/ttyS0
 }
-stopped() { [ "$(cut -d' ' -f3 "/proc/$1/stat")" = T ]; }
+stopped() { [ "$(process_state "$1")" = T ]; }
 
-events_during_read() {
-    run "Mouse Status: Disable" "ask stream" read_out
+# events_during COMMAND LAST: keys and mouse moves stream in from the setting-mode step on.
+events_during() {
+    run "Mouse Status: Disable" "ask stream" "$1"
     ask calm
-    expect_rc 1
-    expect_last "$read_failed"
-    expect_files
-}
-events_during_write() {
-    run "Mouse Status: Disable" "ask stream" write_in
-    ask calm
-    expect_rc 1
-    expect_last "$write_failed"
-    expect_files
+    ends_with 1 "$2"
 }
 
 # A second read while one runs ends at once with the lock message; the first goes on unaffected.
 second_read() {
     run "Keyboard Status: Disable" second_client read_out
-    expect_rc 1
-    expect_last "$read_failed"
-    expect_files
+    ends_with 1 "$read_failed"
 }
 second_client() {
     _start=$(uptime_s)
@@ -179,19 +157,27 @@ window_terminated() {
     none_running talverk-setup || problem "talverk-setup still running"
 }
 ports_taken() { ! state_is "$expected"; }
-ended() { [ ! -e "/proc/$1" ] || [ "$(cut -d' ' -f3 "/proc/$1/stat")" = Z ]; }
+ended() { [ ! -e "/proc/$1" ] || [ "$(process_state "$1")" = Z ]; }
 
 lockdown_refused() {
     run "" "" read_out
-    expect_rc 1
-    expect_last "locked down"
-    expect_files
+    ends_with 1 "locked down"
 }
 
 # load_mouse_driver STATE: psmouse, and the ports' state it should bring.
 load_mouse_driver() {
     insmod /lib/modules/psmouse.ko
     wait_for 15 state_is "$1" || say "FAIL psmouse: the ports are $(serio_state), not $1"
+    # psmouse is bound before it has found the mouse's protocol, and then makes its input device
+    # anew: a scenario starts once a move reaches the device that stays.
+    case "$1" in *serio1=psmouse*)
+        for _try in 1 2 3 4 5 6 7 8 9 10; do
+            reaches serio1 mouse && return
+            sleep 1
+        done
+        say "FAIL psmouse: no mouse move reached the mouse"
+        ;;
+    esac
 }
 both_bound="serio0=atkbd/auto serio1=psmouse/auto"
 
@@ -205,8 +191,8 @@ boot_transfers() {
     scenario write-backup write_backup
     scenario program-count-2-log program_two
     scenario helper-refuses-FE helper_refuses
-    scenario events-during-read events_during_read
-    scenario events-during-write events_during_write
+    scenario events-during-read 'events_during read_out "$read_failed"'
+    scenario events-during-write 'events_during write_in "$write_failed"'
     scenario second-read second_read
     scenario manual-binding manual_binding
     back_to_auto
