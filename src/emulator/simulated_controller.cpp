@@ -77,6 +77,7 @@ bool SimulatedController::writeByte(std::uint16_t port, std::uint8_t value) {
         receiveCommand(value);
     } else if (setsCommandByte) {
         commandByte_ = value;
+        interruptOperatingSystem();
     } else {
         receiveData(value);
     }
@@ -94,6 +95,7 @@ void SimulatedController::endExclusive() {
     if (exclusive_) {
         exclusive_ = false;
         record({DriverOp::kEndExclusive, 0, 0, true});
+        interruptOperatingSystem();
     }
 }
 
@@ -164,6 +166,13 @@ void SimulatedController::receiveData(std::uint8_t value) {
         }
     }
     deliver(bytes);
+}
+
+void SimulatedController::interruptOperatingSystem() {
+    if ((commandByte_ & link::kKeyboardInterrupt) != 0 && !exclusive_) {
+        operatingSystemBytes_.insert(operatingSystemBytes_.end(), output_.begin(), output_.end());
+        output_.clear();
+    }
 }
 
 void SimulatedController::deliver(const std::vector<std::uint8_t>& bytes) {

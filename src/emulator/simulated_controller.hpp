@@ -38,7 +38,7 @@ using PortByte = std::pair<std::uint16_t, std::uint8_t>;
 //
 // It also models the operating system's keyboard driver: while the command byte has the keyboard
 // interrupt on and nobody holds exclusive use, every byte for the host goes to that driver instead
-// of the output queue.
+// of the output queue, and so does what waits in the queue when that comes about.
 class SimulatedController final : public link::PortDriver {
   public:
     explicit SimulatedController(const SimulatedReader::Eeprom& eeprom) : reader_(eeprom) {}
@@ -77,6 +77,9 @@ class SimulatedController final : public link::PortDriver {
     std::uint8_t peek(std::uint16_t port) const;
     void receiveCommand(std::uint8_t command);
     void receiveData(std::uint8_t value);
+    // The operating system's driver takes what waits for the host once its interrupt is on and
+    // nobody holds exclusive use, as the controller raises the interrupt for a waiting byte.
+    void interruptOperatingSystem();
     // Bytes for the host, to whoever takes them.
     void deliver(const std::vector<std::uint8_t>& bytes);
     void record(const DriverCall& call);

@@ -116,11 +116,16 @@ StepResult ControllerCommands::ResetKeyboard() {
         if (passed) {
             ports_.panels().ShowKeyboardStatus(panels::kEnable);
         }
-        // The keyboard's acknowledgements of the lights command are left unread.
-        if (step.wrote(WriteByte(ports_, kDataPort, kSetLights)) &&
-            step.wrote(WriteByte(ports_, kDataPort, kNumLockLight))) {
-            step.done = passed;
-            return step;
+        // The keyboard acknowledges both bytes of the lights command. Each acknowledgement is
+        // taken, or the operating system's driver would find it when it gets the controller back,
+        // while no driver is bound to the port, and bind its keyboard driver a second time.
+        if (step.wrote(WriteByte(ports_, kDataPort, kSetLights))) {
+            step.emptied(ports_.TakeWaitingBytes());
+            if (step.wrote(WriteByte(ports_, kDataPort, kNumLockLight))) {
+                step.emptied(ports_.TakeWaitingBytes());
+                step.done = passed;
+                return step;
+            }
         }
         ports_.pump().processPending();
     }

@@ -26,8 +26,9 @@ class ControllerCommands {
     // Command byte 0x67, whatever was there before the transfer; not done when it could not be
     // written.
     StepResult RestoreCommandByte();
-    // Resets the keyboard line, waits for its self-test and sets the lights to Num Lock only; done
-    // when the keyboard passed its self-test and took the lights.
+    // Resets the keyboard line, waits for its self-test and sets the lights to Num Lock only,
+    // leaving the controller with nothing for the host; done when the keyboard passed its
+    // self-test and took the lights.
     StepResult ResetKeyboard();
     // Opens a transfer; on failure hands back what it took and waits 3000 ms.
     StepResult DisableKeyboardAndMouse();

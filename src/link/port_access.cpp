@@ -45,7 +45,7 @@ void PortAccess::WaitMs(std::chrono::milliseconds delay) {
     timers_.EndDelay();
 }
 
-bool PortAccess::pollStatus(std::uint8_t wanted) {
+std::optional<std::uint8_t> PortAccess::pollStatus(std::uint8_t wanted) {
     timers_.StartPollTimer();
     std::optional<std::uint8_t> status;
     do {
@@ -54,7 +54,7 @@ bool PortAccess::pollStatus(std::uint8_t wanted) {
         WaitMs(kPollPass);
     } while (status && (*status & kBufferBits) != wanted && !timers_.PollTimedOut());
     timers_.EndPollTimer();
-    return status.has_value();
+    return status;
 }
 
 void PortAccess::tellDriverFailure() {
@@ -99,6 +99,24 @@ bool PortAccess::WritePort(std::string_view port, std::string_view value, int wi
 
 std::optional<std::uint8_t> PortAccess::ReadPortDirect(std::uint16_t port) {
     return driver_.readByte(port);
+}
+
+WaitingBytes PortAccess::TakeWaitingBytes(std::size_t limit) {
+    WaitingBytes taken;
+    while (taken.bytes.size() < limit) {
+        const std::optional<std::uint8_t> status = pollStatus(kOutputFull);
+        if (!status || (*status & kOutputFull) == 0) {
+            break;
+        }
+        const std::optional<std::uint8_t> byte = driver_.readByte(kDataPort);
+        if (!byte) {
+            tellDriverFailure();
+            taken.driverFailed = true;
+            break;
+        }
+        taken.bytes.push_back(*byte);
+    }
+    return taken;
 }
 
 Reply PortAccess::WaitForReply(std::initializer_list<std::uint8_t> expected) {

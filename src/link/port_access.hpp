@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "events/event_pump.hpp"
 #include "events/link_timers.hpp"
@@ -40,6 +42,12 @@ class PortAccess {
     // Reads the data port under the reply timer until a byte of `expected` arrives or the timer
     // runs out.
     Reply WaitForReply(std::initializer_list<std::uint8_t> expected);
+    // Takes every byte the controller holds for the host, and each that follows within a poll
+    // time-out of the one before, so that none is left for the operating system's driver to find
+    // when the controller goes back to it (at most `limit`, so a chattering line cannot hold the
+    // caller).
+    WaitingBytes TakeWaitingBytes(std::size_t limit = kMostWaitingBytes);
+    static constexpr std::size_t kMostWaitingBytes = 16;
 
     PortDriver& driver() { return driver_; }
     events::EventPump& pump() { return pump_; }
@@ -48,8 +56,9 @@ class PortAccess {
 
   private:
     // Poll passes until the status read at the start of a pass shows `wanted` in its two buffer
-    // bits, the poll timer runs out, or the status cannot be read; false in the last case.
-    bool pollStatus(std::uint8_t wanted);
+    // bits, the poll timer runs out, or the status cannot be read. The status read last; none in
+    // the last case.
+    std::optional<std::uint8_t> pollStatus(std::uint8_t wanted);
     PortRead readAfterPoll(std::uint16_t port);
     // The Status panel hears of a driver failure as "Program error.".
     void tellDriverFailure();

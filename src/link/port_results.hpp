@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace talverk::link {
 
@@ -29,6 +30,12 @@ struct Reply {
     bool driverFailed = false;
 };
 
+// What was left for the host in the controller, taken out of the way.
+struct WaitingBytes {
+    std::vector<std::uint8_t> bytes;
+    bool driverFailed = false;
+};
+
 // How a step of several accesses went: whether it did what it is for, and whether the driver failed
 // any access on the way, a byte that a retry got through included. Every such failure said
 // "Program error.", so a step is only as clean as its accesses.
@@ -50,6 +57,11 @@ struct StepResult {
     const Reply& heard(const Reply& reply) {
         driverFailed = driverFailed || reply.driverFailed;
         return reply;
+    }
+    // Notes a failed read among `waiting` and passes them on.
+    const WaitingBytes& emptied(const WaitingBytes& waiting) {
+        driverFailed = driverFailed || waiting.driverFailed;
+        return waiting;
     }
     // Notes an inner step's driver failures and tells whether it was done.
     bool took(const StepResult& inner) {

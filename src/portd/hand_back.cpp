@@ -38,9 +38,13 @@ bool HandBack(link::PortDriver& driver, events::EventPump& pump,
             l.observe(link::kStatusPort, link::kDisableMousePort);
         }
     }
+    // A reply the client never read would hold up every byte below for a poll time-out.
+    steps.emptied(ports.TakeWaitingBytes(reader::kReceiveBufferSize));
     for (const std::uint8_t byte : reader::LineEnding(now)) {
         steps.wrote(reader::SendToReader(ports, byte));
     }
+    // The reader's answer to the frame just ended.
+    steps.emptied(ports.TakeWaitingBytes());
     if (std::ranges::any_of(now, &reader::KeyboardLineWatch::settingModeMayBeOn)) {
         steps.took(stack.frames().ResetReader());
         ports.WaitMs(3000ms);

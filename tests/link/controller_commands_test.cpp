@@ -223,35 +223,37 @@ TEST_P(ResetKeyboardTest, ResetsAndSetsTheLights) {
     EXPECT_EQ(link.driver.writes(), c.writes);
     EXPECT_EQ(link.pump.now(), c.elapsed);
     EXPECT_FALSE(link.timers.ReplyTimedOut());
+    EXPECT_THAT(link.driver.data, IsEmpty()) << "a byte left for the operating system's driver";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResetKeyboardTest,
     ::testing::Values(
-        // Reset write, 500 ms pause, two reads (the acknowledgement passed over), two writes.
+        // Reset write, 500 ms pause, two reads (the acknowledgement passed over); then each lights
+        // byte, its acknowledgement taken and a poll time-out (four passes) waited for more.
         ResetCase{"SelfTestPasses",
-                  {{{0x60, 0xFF}, {0xFA, 0xAA}}},
+                  {{{0x60, 0xFF}, {0xFA, 0xAA}}, {{0x60, 0xED}, {0xFA}}, {{0x60, 0x02}, {0xFA}}},
                   {},
                   true,
                   {"Enable"},
                   {"W60 FF", "W60 ED", "W60 02"},
-                  5ms + 500ms + 10ms + 10ms},
+                  5ms + 500ms + 10ms + 2 * (5ms + 25ms)},
         // The lights are set only after the whole 2000 ms reply wait (which ends with the poll
-        // pass it falls in).
+        // pass it falls in); no acknowledgement comes, each wait for one a poll time-out.
         ResetCase{"NoSelfTestStillSetsTheLights",
                   {{{0x60, 0xFF}, {0xFA}}},
                   {},
                   false,
                   {},
                   {"W60 FF", "W60 ED", "W60 02"},
-                  5ms + 500ms + 2005ms + 10ms},
+                  5ms + 500ms + 2005ms + 2 * (5ms + 20ms)},
         ResetCase{"RefusedLightsStartOver",
                   {{{0x60, 0xFF}, {0xFA, 0xAA}}},
                   {{{0x60, 0x02}, 1}},
                   true,
                   {"Enable", "Enable"},
                   {"W60 FF", "W60 ED", "W60 02 refused", "W60 FF", "W60 ED", "W60 02"},
-                  2 * (5ms + 500ms + 10ms + 10ms)},
+                  2 * (5ms + 500ms + 10ms + 10ms) + 3 * 20ms},
         ResetCase{"RefusedResetGivesUp",
                   {},
                   {{{0x60, 0xFF}, 3}},

@@ -182,6 +182,8 @@ TEST_P(KillPointTest, ReaderAndKeyboardEndHandedBack) {
     EXPECT_TRUE(testing_support::EndsWithHandBack(controller.writtenBytes()))
         << "the keyboard reset and its lights come last";
     EXPECT_FALSE(controller.exclusive()) << "the operating system has its ports back";
+    EXPECT_THAT(controller.operatingSystemBytes(), ::testing::IsEmpty())
+        << "a byte left in the controller for the operating system";
     const emulator::SimulatedReader::Eeprom eeprom = controller.reader().eeprom();
     EXPECT_TRUE(eeprom == emulator::EepromOf(image::FactoryImage()) ||
                 eeprom == emulator::EepromOf(Edited()))
@@ -249,6 +251,41 @@ std::vector<KillRow> Rows() {
 
 INSTANTIATE_TEST_SUITE_P(Transfers, KillPointTest, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return info.param.name; });
+
+// A client that died half-way through a write frame: the hand-back ends the frame, and the reader
+// refuses it. That answer is read before the reset frame goes out, or each of the reset frame's
+// bytes would wait out a poll time-out behind it; and nothing is left in the controller for the
+// operating system.
+TEST(HandBackTest, TakesTheAnswerToTheFrameItEndsBeforeTheReset) {
+    emulator::SimulatedController controller(image::FactoryImage());
+    events::VirtualClockPump pump;
+    reader::KeyboardLineWatch line;
+    ASSERT_TRUE(controller.open());
+    ASSERT_TRUE(controller.beginExclusive());
+    const std::vector<std::uint8_t> cut = {
+        reader::kSettingMode, reader::kFrameHeader, reader::kWriteEepromCommand, 0x80, 0x11, 0x22};
+    for (const std::uint8_t byte : cut) {
+        ASSERT_TRUE(controller.writeByte(link::kDataPort, byte));
+        line.observe(link::kDataPort, byte);
+    }
+    const std::size_t cutAt = controller.transcript().size();
+
+    EXPECT_TRUE(HandBack(controller, pump, {&line, 1}, Takeover::kHeld));
+
+    const std::vector<emulator::DriverCall> after(controller.transcript().begin() + cutAt,
+                                                  controller.transcript().end());
+    const auto refusal = std::ranges::find(
+        after,
+        emulator::DriverCall{emulator::DriverOp::kRead, link::kDataPort, reader::kNak, true});
+    const auto resetFrame =
+        std::ranges::find(after, emulator::DriverCall{emulator::DriverOp::kWrite, link::kDataPort,
+                                                      reader::kResetReaderCommand, true});
+    ASSERT_NE(refusal, after.end()) << "the reader refused the ended frame";
+    EXPECT_LT(refusal, resetFrame) << "its refusal is read before the reset frame";
+    EXPECT_FALSE(controller.reader().inSettingMode());
+    EXPECT_EQ(controller.reader().eeprom(), emulator::EepromOf(image::FactoryImage()));
+    EXPECT_THAT(controller.operatingSystemBytes(), ::testing::IsEmpty());
+}
 
 struct ResultRow {
     std::string name;

@@ -96,13 +96,13 @@ TEST(EepromTransferTest, ReadPutsTheRequestOnTheWireAndTakesTheEeprom) {
     EXPECT_THAT(h.controller.operatingSystemBytes(), IsEmpty());
 
     // Only the pauses and the poll passes take time. Every access but the direct read of the
-    // command byte is polled once, except the lights byte: the acknowledgement of 0xED is left
-    // unread, so it waits out the 20 ms poll time-out, four passes.
+    // command byte is polled once; after each acknowledgement of the lights bytes the 20 ms poll
+    // time-out, four passes, is waited out for a byte more.
     const auto& calls = h.controller.transcript();
     const std::size_t passes = Count(calls, DriverOp::kRead, link::kStatusPort);
     EXPECT_EQ(passes, Count(calls, DriverOp::kWrite, link::kDataPort) +
                           Count(calls, DriverOp::kWrite, link::kStatusPort) +
-                          Count(calls, DriverOp::kRead, link::kDataPort) - 1 + 3);
+                          Count(calls, DriverOp::kRead, link::kDataPort) - 1 + 2 * 4);
     EXPECT_EQ(h.pump.now(), kFixedPauses + 5ms * passes);
 }
 
