@@ -167,6 +167,8 @@ std::string_view WriteEffect(reader::ReaderWrite written) {
     switch (written) {
         case reader::ReaderWrite::kAcknowledged:
             return kWrittenNotVerified;
+        case reader::ReaderWrite::kRefused:
+            return kRefusedKept;
         case reader::ReaderWrite::kUnconfirmed:
             return "the settings were sent but the reader did not confirm them, so what it holds "
                    "now is unknown";

@@ -57,6 +57,8 @@ std::string Quoted(const std::filesystem::path& path);
 
 inline constexpr std::string_view kWrittenNotVerified = "the reader was written but not verified";
 inline constexpr std::string_view kNotWritten = "the reader was not written";
+inline constexpr std::string_view kRefusedKept =
+    "the reader refused the settings and kept those it held";
 
 // Whether a transfer held the keyboard when the signal came, so that it waited for the keyboard.
 enum class SignalCame { kDuringTransfer, kWithoutTransfer };

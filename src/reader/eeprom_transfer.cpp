@@ -100,8 +100,10 @@ void EepromTransfer::writeSequence(TransferOutcome& outcome) {
         if (outcome.checksumHolds) {
             // Taken before the first wait: an edit made while the frame goes out must not reach
             // the reader half-way, under a checksum computed before it.
-            const bool acknowledged = frames_.WriteEepromFrame(ImageBytes(image_)).done;
-            outcome.written = acknowledged ? ReaderWrite::kAcknowledged : ReaderWrite::kUnconfirmed;
+            const WriteReply reply = frames_.WriteEepromFrame(ImageBytes(image_));
+            outcome.written = reply.step.done ? ReaderWrite::kAcknowledged
+                              : reply.refused ? ReaderWrite::kRefused
+                                              : ReaderWrite::kUnconfirmed;
             ports_.WaitMs(100ms);
         } else {
             ports_.panels().ShowStatus(kEepromDataError);

@@ -81,7 +81,7 @@ link::StepResult ReaderFrames::EnterSettingMode() {
     return step;
 }
 
-link::StepResult ReaderFrames::WriteEepromFrame(EepromBytes data) {
+WriteReply ReaderFrames::WriteEepromFrame(EepromBytes data) {
     OutgoingFrame frame(ports_);
     frame.add(reader::kWriteEepromCommand);
     frame.add(reader::kEepromLength);
@@ -91,13 +91,14 @@ link::StepResult ReaderFrames::WriteEepromFrame(EepromBytes data) {
         ports_.pump().processPending();
     }
     frame.finish();
-    link::StepResult step{.driverFailed = !frame.whole()};
+    WriteReply reply{.step = {.driverFailed = !frame.whole()}};
+    const std::uint8_t answer =
+        reply.step.heard(ports_.WaitForReply({reader::kAck, reader::kNak})).byte;
     // An acknowledgement cannot vouch for a frame that left with gaps: the reader got other data.
-    step.done =
-        step.heard(ports_.WaitForReply({reader::kAck, reader::kNak})).byte == reader::kAck &&
-        frame.whole();
-    ports_.panels().ShowStatus(step.done ? kWriteEepromOk : kWriteEepromError);
-    return step;
+    reply.step.done = answer == reader::kAck && frame.whole();
+    reply.refused = answer == reader::kNak;
+    ports_.panels().ShowStatus(reply.step.done ? kWriteEepromOk : kWriteEepromError);
+    return reply;
 }
 
 ReadReply ReaderFrames::ReadEepromFrame() {

@@ -28,6 +28,14 @@ struct ReadReply {
     bool whole = false;
 };
 
+// What the reader made of a write frame.
+struct WriteReply {
+    // Done when the reader acknowledged the frame and it left whole.
+    link::StepResult step;
+    // The reader answered 0x15: it refused the frame and keeps what it held.
+    bool refused = false;
+};
+
 // One byte to the device on the keyboard line; false when the controller refused it, with
 // "Program error." in the Status panel.
 bool SendToReader(link::PortAccess& ports, std::uint8_t byte);
@@ -43,8 +51,8 @@ class ReaderFrames {
 
     // Sends the setting-mode byte twice; done when both passes were answered.
     link::StepResult EnterSettingMode();
-    // Sends `data` as the EEPROM's bytes 0 to 127; done when the reader acknowledged the frame.
-    link::StepResult WriteEepromFrame(EepromBytes data);
+    // Sends `data` as the EEPROM's bytes 0 to 127.
+    WriteReply WriteEepromFrame(EepromBytes data);
     // Asks for the EEPROM and receives the reply frame into the receive buffer; JudgeReply judges
     // it, so that its data can be taken first.
     ReadReply ReadEepromFrame();

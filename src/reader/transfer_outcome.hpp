@@ -23,7 +23,10 @@ enum class TransferReach {
 // What a write did to the reader's EEPROM.
 enum class ReaderWrite {
     kNotSent,
-    // The frame went out, but the reader did not acknowledge all of it: what it holds is unknown.
+    // The frame went out and the reader refused it (0x15): it kept what it held.
+    kRefused,
+    // The frame went out, but no answer said what the reader did with it: what it holds is
+    // unknown.
     kUnconfirmed,
     // The reader acknowledged the whole frame; nothing read it back.
     kAcknowledged,

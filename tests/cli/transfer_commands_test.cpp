@@ -124,6 +124,12 @@ TEST_F(TransferCommandsTest, FailedWriteSaysWhetherTheReaderWasWritten) {
          "the write did not complete; the settings were sent but the reader did not confirm "
          "them, so what it holds now is unknown",
          true},
+        {"write refused",
+         {.nakEveryFrame = true},
+         {},
+         kExitFailed,
+         "the write did not complete; the reader refused the settings and kept those it held",
+         false},
         {"reset unconfirmed",
          {.lostReplies = {{.request = emulator::ReaderRequest::kResetReader, .count = 1}}},
          {},

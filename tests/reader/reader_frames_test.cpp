@@ -35,7 +35,7 @@ TEST(ReaderFramesTest, RefusedByteStaysOutOfTheFrameAndItsCheckByte) {
     h.image[10] = 0x3C;
     ReaderFrames frames(h.ports);
 
-    EXPECT_FALSE(frames.WriteEepromFrame(fakes::EepromOf(h.image)).done);
+    EXPECT_FALSE(frames.WriteEepromFrame(fakes::EepromOf(h.image)).step.done);
 
     Bytes expected{0xC2, 0x01, 0x80};
     expected.resize(expected.size() + 127, 0x00);
@@ -57,7 +57,7 @@ TEST(ReaderFramesTest, AcknowledgedFrameWithARefusedByteIsAnError) {
     h.panels.status.clear();
     h.pump.postAfter(1000ms, [&h] { h.controller.writeByte(link::kDataPort, 0x00); });
 
-    EXPECT_FALSE(frames.WriteEepromFrame(fakes::EepromOf(h.image)).done);
+    EXPECT_FALSE(frames.WriteEepromFrame(fakes::EepromOf(h.image)).step.done);
 
     EXPECT_EQ(h.controller.reader().eeprom().back(), 0x81) << "the reader took the gapped frame";
     EXPECT_THAT(h.panels.status,

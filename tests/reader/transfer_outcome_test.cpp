@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .message = kResetFail,
                     .bytesRead = 0,
                     .checksumHolds = true,
-                    .written = ReaderWrite::kUnconfirmed,
+                    .written = ReaderWrite::kRefused,
                     .readerReset = false,
                     .handedBack = kAllBack},
         // The data are in the image before the check byte is compared, and they are sound.
