@@ -73,6 +73,7 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                             discardTypedAhead);
         PhaseProgress progress(err, terminal.errIsTerminal.value_or(sys::IsTerminal(STDERR_FILENO)),
                                session.pump, clock);
+        session.clearLine = [&progress] { progress.clear(); };
         std::function<void(int)> nextReader;
         if (terminal.nextSimulatedReader && session.simulatedReader != nullptr) {
             nextReader = [&](int sequence) {

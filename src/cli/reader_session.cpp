@@ -86,23 +86,27 @@ int WithHardwareReader(const TransferPlatform& platform, events::EventPump& pump
                 << lock.reason() << '\n';
             return kExitFailed;
     }
+    // Why the controller could not be taken, or what became of the keyboard after a helper that
+    // ended, as the transfer comes to it: before the command's own last line.
+    Session* running = nullptr;
+    ports::HelperLaunch launch = platform.portHelper;
+    launch.told = [&running, &err](const std::string& news) {
+        if (running != nullptr && running->clearLine) {
+            running->clearLine();
+        }
+        err << "talverk-cli: " << news << '\n';
+    };
     const std::unique_ptr<link::PortDriver> driver =
-        backends::ChooseDriver(
-            {.backend = backends::PortBackend::kController, .launch = platform.portHelper})
+        backends::ChooseDriver({.backend = backends::PortBackend::kController, .launch = launch})
             .driver;
     if (!driver->open()) {
         err << "talverk-cli: " << driver->failureMessage() << '\n';
         return kExitFailed;
     }
-    int result = kExitOk;
-    {
-        Session session(*driver, pump, err);
-        result = work(session);
-    }
-    // The controller could not be taken from the kernel: say why.
-    if (const std::string why = driver->failureMessage(); !why.empty()) {
-        err << "talverk-cli: " << why << '\n';
-    }
+    Session session(*driver, pump, err);
+    running = &session;
+    const int result = work(session);
+    running = nullptr;
     return result;
 }
 

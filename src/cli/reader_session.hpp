@@ -37,6 +37,9 @@ struct Session {
     HeldSignals signals;
     // The reader when it is the simulated one; null for a real reader.
     emulator::SimulatedReader* simulatedReader = nullptr;
+    // Clears what a command keeps in place on `err` (its progress line) before the driver's news
+    // takes a line of its own there, in the middle of a transfer; may be empty.
+    std::function<void()> clearLine{};
 };
 
 using SessionWork = std::function<int(Session&)>;
