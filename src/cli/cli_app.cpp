@@ -36,7 +36,8 @@ void AddReaderOptions(CLI::App& command, TransferOptions& options) {
                      "controller");
     AddPathOption(command, "--simulated-eeprom", options.simulatedEeprom,
                   "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
-                  "the factory settings), stored back at exit; implies --simulated-reader")
+                  "the factory settings), stored back by a command that writes the reader; "
+                  "implies --simulated-reader")
         ->option_text("PATH");
 }
 

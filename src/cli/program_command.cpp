@@ -34,7 +34,7 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                "the next reader is connected; give --count N\n";
         return kExitUsage;
     }
-    if (const auto refused = ReaderOutputs(options)
+    if (const auto refused = ReaderPaths(options, ReaderUse::kWrites)
                                  .input("FILE", options.file)
                                  .output("--log", program.log, OutputUse::kAppended)
                                  .output("--backup-dir", program.backupDir, OutputUse::kFolder)

@@ -55,12 +55,15 @@ int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& 
     // Only a fault knob makes this fail, and the transfer then reports it as the window would.
     simulated.driver->open();
     int result = kExitOk;
+    bool writeTried = false;
     {
         Session session(*simulated.driver, pump, err);
         session.simulatedReader = simulated.simulatedReader;
         result = work(session);
+        writeTried = session.writeTried;
     }
-    if (options.simulatedEeprom.empty()) {
+    // A command that only reads writes nothing, and works on read-only media.
+    if (options.simulatedEeprom.empty() || !writeTried) {
         return result;
     }
     image::ConfigImage stored{};
@@ -122,14 +125,18 @@ int WithReader(const TransferOptions& options, const TransferPlatform& platform,
     return WithHardwareReader(platform, pump, err, work);
 }
 
-OutputPaths ReaderOutputs(const TransferOptions& options) {
+OutputPaths ReaderPaths(const TransferOptions& options, ReaderUse use) {
     OutputPaths paths;
-    paths.output("--simulated-eeprom", options.simulatedEeprom, OutputUse::kSaved);
+    if (use == ReaderUse::kWrites) {
+        paths.output("--simulated-eeprom", options.simulatedEeprom, OutputUse::kSaved);
+    } else {
+        paths.input("--simulated-eeprom", options.simulatedEeprom);
+    }
     return paths;
 }
 
-OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup) {
-    OutputPaths paths = ReaderOutputs(options);
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup, ReaderUse use) {
+    OutputPaths paths = ReaderPaths(options, use);
     paths.input("FILE", options.file)
         .output("--backup", backup.path, OutputUse::kBackup)
         .overwriteBackups(backup.overwrite);
@@ -183,6 +190,7 @@ std::string_view WriteEffect(reader::ReaderWrite written) {
 WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings,
                           const std::function<void()>& readingBack) {
     session.image = settings;
+    session.writeTried = true;
     const reader::TransferOutcome write = session.transfer.WriteToEeprom();
     WriteCheck check{.failure = {}, .status = write.message, .signal = session.signals.caught()};
     if (check.signal != 0) {

@@ -15,8 +15,9 @@ namespace talverk::cli {
 
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
                std::ostream& err) {
-    if (const auto refused =
-            ReaderOutputs(options).output("FILE", options.file, OutputUse::kSaved).prepare(err)) {
+    if (const auto refused = ReaderPaths(options, ReaderUse::kReads)
+                                 .output("FILE", options.file, OutputUse::kSaved)
+                                 .prepare(err)) {
         return *refused;
     }
     return WithReader(options, platform, err, [&](Session& session) {
@@ -39,7 +40,8 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
 
 int CompareReader(const TransferOptions& options, bool json, const TransferPlatform& platform,
                   std::ostream& out, std::ostream& err) {
-    if (const auto refused = ReaderOutputs(options).input("FILE", options.file).prepare(err)) {
+    if (const auto refused =
+            ReaderPaths(options, ReaderUse::kReads).input("FILE", options.file).prepare(err)) {
         return *refused;
     }
     const LoadResult loaded = LoadSettingsFile(options.file, kExitUsage, err);

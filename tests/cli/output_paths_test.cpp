@@ -155,7 +155,7 @@ TEST_F(OutputPathsTest, AnOutputThatCannotBeWrittenEndsTheCommandBeforeTheReader
          dir_ / "sub",
          "Is a directory"},
         {"simulated EEPROM in a missing folder",
-         {"compare", settings_, "--simulated-eeprom", missing},
+         {"write", settings_, "--simulated-eeprom", missing},
          "--simulated-eeprom",
          missing,
          "No such file or directory"},
