@@ -109,6 +109,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     std::filesystem::path other;
     bool json = false;
     int result = kExitOk;
+    Done done;
 
     auto* factory = app.add_subcommand("default", "Write the factory settings to FILE");
     AddPathOption(*factory, "FILE", file, "Settings file to write")->required();
@@ -165,7 +166,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
         "Read the reader's settings into FILE, written only when the read and its checksum "
         "hold",
         transfer, "Settings file to write");
-    read->callback([&] { result = ReadReader(transfer, platform, out, err); });
+    read->callback([&] { result = ReadReader(transfer, platform, out, err, done); });
 
     auto* write = AddReaderCommand(
         app, "write", "Write FILE into the reader, read it back and compare (\"Verified\")",
@@ -177,7 +178,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
         ->needs(AddBackupOptions(*write, backup,
                                  "First read the reader's settings into PATH, in the same session; "
                                  "the reader is written only when they could be kept"));
-    write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
+    write->callback([&] { result = WriteReader(transfer, backup, platform, out, err, done); });
 
     ApplyOptions applying;
     auto* apply = AddReaderCommand(
@@ -191,7 +192,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     apply->add_flag("--check", applying.check,
                     "Print what would change, and write nothing (\"would change\")");
     apply->add_flag("--json", applying.json, "Print the outcome as JSON (see the manual page)");
-    apply->callback([&] { result = ApplySettings(transfer, applying, platform, out, err); });
+    apply->callback([&] { result = ApplySettings(transfer, applying, platform, out, err, done); });
 
     auto* compare = AddReaderCommand(
         app, "compare", "Print the settings that differ between FILE and the reader's settings",
@@ -232,7 +233,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     } catch (const CLI::ParseError& error) {
         result = app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
     }
-    return output.finish(result, err);
+    return output.finish(result, err, done);
 }
 
 }  // namespace talverk::cli

@@ -71,6 +71,7 @@ OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& back
 // As the other messages name paths.
 std::string Quoted(const std::filesystem::path& path);
 
+inline constexpr std::string_view kWrittenAndVerified = "the reader was written and verified";
 inline constexpr std::string_view kWrittenNotVerified = "the reader was written but not verified";
 inline constexpr std::string_view kNotWritten = "the reader was not written";
 

@@ -14,7 +14,7 @@
 namespace talverk::cli {
 
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, Done& done) {
     if (const auto refused = ReaderPaths(options, ReaderUse::kReads)
                                  .output("FILE", options.file, OutputUse::kSaved)
                                  .prepare(err)) {
@@ -33,6 +33,7 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
         if (!SaveSettingsFile(options.file, session.image, err)) {
             return kExitFailed;
         }
+        done = "the reader's settings were written to " + Quoted(options.file);
         out << "Reader settings written to " << options.file.string() << '\n';
         return kExitOk;
     });
@@ -84,7 +85,8 @@ std::string BackUp(Session& session, const std::filesystem::path& path, std::ost
 }  // namespace
 
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
-                const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
+                const TransferPlatform& platform, std::ostream& out, std::ostream& err,
+                Done& done) {
     if (const auto refused = WriteOutputs(options, backup).prepare(err)) {
         return *refused;
     }
@@ -112,6 +114,7 @@ int WriteReader(const TransferOptions& options, const WriteBackup& backup,
         if (const auto failed = UnverifiedExit(WriteAndVerify(session, *file.image), err)) {
             return *failed;
         }
+        done = kWrittenAndVerified;
         out << "Verified";
         if (backedUp) {
             out << "; the reader's previous settings are in " << backup.path.string();
