@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <istream>
+#include <optional>
 
 #include "cli/cli_app.hpp"
 #include "cli/csv_log.hpp"
@@ -65,12 +66,13 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
         sys::InterruptibleInput standardInput(terminal.inputFd,
                                               [&] { return session.signals.caught() != 0; });
         std::istream stdinStream(&standardInput);
-        std::function<void()> discardTypedAhead;
-        if (terminal.input == nullptr) {
-            discardTypedAhead = [&] { sys::DiscardTypedAhead(terminal.inputFd); };
+        // Left as found when the run ends, however it ends.
+        std::optional<sys::QuietTerminal> typing;
+        if (interactive && terminal.input == nullptr) {
+            typing.emplace(terminal.inputFd);
         }
         ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, err, interactive,
-                            discardTypedAhead);
+                            typing ? &*typing : nullptr);
         PhaseProgress progress(err, terminal.errIsTerminal.value_or(sys::IsTerminal(STDERR_FILENO)),
                                session.pump, clock);
         session.clearLine = [&progress] { progress.clear(); };
