@@ -27,11 +27,16 @@ _talverk_cli() {
         --count) return ;;
     esac
 
-    # The command, and how many of its file names are given already.
-    local command="" given=0 i word
+    # The command, and how many of its file names are given already; after "--" every word is
+    # one, whatever it begins with.
+    local command="" given=0 i word ended=""
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
-        if [[ $word =~ ^--(simulated-eeprom|backup|log|backup-dir|count)$ ]]; then
+        if [[ -n $ended && -n $command ]]; then
+            given=$((given + 1))
+        elif [[ $word == -- ]]; then
+            ended=1
+        elif [[ $word =~ ^--(simulated-eeprom|backup|log|backup-dir|count)$ ]]; then
             i=$((i + 1))
             if [[ ${COMP_WORDS[i]} == = ]]; then
                 i=$((i + 1))
@@ -71,7 +76,9 @@ _talverk_cli() {
     case $command in
         show | diff | compare | apply) options+=" --json" ;;
     esac
-    if [[ $cur == -* ]] || ((given >= wanted)); then
+    if [[ -n $ended ]]; then
+        ((given < wanted)) && _talverk_cli_files "$cur"
+    elif [[ $cur == -* ]] || ((given >= wanted)); then
         _talverk_cli_words "$options" "$cur"
     else
         _talverk_cli_files "$cur"

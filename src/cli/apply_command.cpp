@@ -44,6 +44,17 @@ std::string Outcome(const ApplyJson& report, bool readerChecksumOk) {
     return line;
 }
 
+std::string WhatBecameOfTheReader(const ApplyJson& report, const TransferOptions& options) {
+    if (!report.changed) {
+        return "the reader held the settings of " + Quoted(options.file) +
+               " already and was not written";
+    }
+    if (report.check) {
+        return std::string(kNotWritten) + " (--check)";
+    }
+    return std::string(kWrittenAndVerified);
+}
+
 void PrintReport(const ApplyJson& report, const LoadedFile& reader, const LoadedFile& file,
                  const TransferOptions& options, bool json, std::ostream& out) {
     if (json) {
@@ -61,8 +72,10 @@ void PrintReport(const ApplyJson& report, const LoadedFile& reader, const Loaded
 }  // namespace
 
 int ApplySettings(const TransferOptions& options, const ApplyOptions& apply,
-                  const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
-    if (const auto refused = WriteOutputs(options, apply.backup).prepare(err)) {
+                  const TransferPlatform& platform, std::ostream& out, std::ostream& err,
+                  Done& done) {
+    const ReaderUse use = apply.check ? ReaderUse::kReads : ReaderUse::kWrites;
+    if (const auto refused = WriteOutputs(options, apply.backup, use).prepare(err)) {
         return *refused;
     }
     const SoundFile sound = LoadSoundFile(options.file, kExitUsage, err);
@@ -102,6 +115,7 @@ int ApplySettings(const TransferOptions& options, const ApplyOptions& apply,
             }
             report.status = check.status;
         }
+        done = WhatBecameOfTheReader(report, options);
         PrintReport(report, reader, file, options, apply.json, out);
         return kExitOk;
     });

@@ -20,6 +20,7 @@ struct ApplyOptions {
 // the reader holds the file (or, with check, would); 1 when it could not be read or verified; 2
 // for a bad FILE or usage.
 int ApplySettings(const TransferOptions& options, const ApplyOptions& apply,
-                  const TransferPlatform& platform, std::ostream& out, std::ostream& err);
+                  const TransferPlatform& platform, std::ostream& out, std::ostream& err,
+                  Done& done);
 
 }  // namespace talverk::cli

@@ -38,12 +38,16 @@ int CheckedOutput::Buffer::sync() {
     return noted(target_.pubsync() == 0) ? 0 : -1;
 }
 
-int CheckedOutput::finish(int exit, std::ostream& err) {
+int CheckedOutput::finish(int exit, std::ostream& err, std::string_view done) {
     stream_.flush();
     if (buffer_.error == 0) {
         return exit;
     }
-    err << "talverk-cli: cannot write standard output: " << sys::ErrorText(buffer_.error) << '\n';
+    err << "talverk-cli: cannot write standard output: " << sys::ErrorText(buffer_.error);
+    if (!done.empty()) {
+        err << "; " << done;
+    }
+    err << '\n';
     return exit == kExitOk ? kExitFailed : exit;
 }
 

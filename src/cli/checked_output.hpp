@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 
 namespace talverk::cli {
 
@@ -16,8 +17,9 @@ class CheckedOutput {
     std::ostream& stream() { return stream_; }
 
     // Flushes the output and gives back `exit`; once a write or the flush has failed, says why on
-    // `err` and gives 1 for an `exit` of 0.
-    int finish(int exit, std::ostream& err);
+    // `err` and gives 1 for an `exit` of 0. That line is the last one, so it ends with `done`: what
+    // the command did to the reader and its files, which the lost output would have told.
+    int finish(int exit, std::ostream& err, std::string_view done = {});
 
   private:
     class Buffer final : public std::streambuf {

@@ -30,13 +30,36 @@ CLI::Option* AddPathOption(CLI::App& command, const std::string& name, std::file
         description);
 }
 
+// As a path argument, standard input or output.
+constexpr std::string_view kStandardStream = "-";
+
+// A path the command writes a file to, which standard output cannot stand in for: "-" is refused
+// there, never taken for a file of that name.
+CLI::Validator NoStandardOutput() {
+    return CLI::Validator(
+        [](const std::string& given) {
+            return given == kStandardStream
+                       ? std::string(
+                             "\"-\" would be standard output, which cannot take this "
+                             "file; for a file named -, give ./-")
+                       : std::string();
+        },
+        "");
+}
+
+CLI::Option* AddOutputPathOption(CLI::App& command, const std::string& name,
+                                 std::filesystem::path& path, const std::string& description) {
+    return AddPathOption(command, name, path, description)->check(NoStandardOutput());
+}
+
 void AddReaderOptions(CLI::App& command, TransferOptions& options) {
     command.add_flag("--simulated-reader", options.simulatedReader,
                      "Talk to a simulated reader instead of the one on this PC's keyboard "
                      "controller");
-    AddPathOption(command, "--simulated-eeprom", options.simulatedEeprom,
-                  "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
-                  "the factory settings), stored back at exit; implies --simulated-reader")
+    AddOutputPathOption(command, "--simulated-eeprom", options.simulatedEeprom,
+                        "Keep the simulated reader's EEPROM in PATH: loaded when PATH exists (else "
+                        "the factory settings), stored back by a command that writes the reader; "
+                        "implies --simulated-reader")
         ->option_text("PATH");
 }
 
@@ -53,7 +76,7 @@ CLI::App* AddReaderCommand(CLI::App& app, const std::string& name, const std::st
 CLI::Option* AddBackupOptions(CLI::App& command, WriteBackup& backup,
                               const std::string& description) {
     CLI::Option* path =
-        AddPathOption(command, "--backup", backup.path, description)->option_text("PATH");
+        AddOutputPathOption(command, "--backup", backup.path, description)->option_text("PATH");
     command
         .add_flag("--overwrite-backup", backup.overwrite,
                   "With --backup, replace a file that is at PATH already")
@@ -61,8 +84,6 @@ CLI::Option* AddBackupOptions(CLI::App& command, WriteBackup& backup,
     return path;
 }
 
-// As a path argument, standard input or output.
-constexpr std::string_view kStandardStream = "-";
 // An option's help shows the argument it takes and nothing else: a positional is named in the
 // usage line, CLI11's type names ("TEXT") and "REQUIRED" read as words to type, and what an option
 // needs its description says.
@@ -74,16 +95,24 @@ class HelpFormatter : public CLI::Formatter {
     }
 };
 
-// Usage errors name the program, as its other errors do; a word that is no command is named
-// rather than reported as a missing one.
+// Usage errors name the program, as its other errors do; a word that is no command, or an option
+// that no command has, is named rather than reported as a missing argument. A file whose name
+// begins with "-" is taken for an option, so the hint says how to give one.
 std::string UsageError(const CLI::App* app, const CLI::Error& error) {
     std::string reason = error.what();
-    if (error.get_name() == "RequiredError" && app->get_subcommands().empty()) {
-        const std::vector<std::string> given = app->remaining();
-        reason = given.empty() ? "a command is required"
-                 : given.front().starts_with('-')
-                     ? "unknown option " + sys::QuotedText(given.front())
-                     : "unknown command " + sys::QuotedText(given.front());
+    if (error.get_name() == "RequiredError") {
+        const std::vector<CLI::App*> commands = app->get_subcommands();
+        const std::vector<std::string> given =
+            commands.empty() ? app->remaining() : commands.front()->remaining();
+        if (!given.empty() && given.front().starts_with('-')) {
+            reason = "unknown option " + sys::QuotedText(given.front());
+            if (!commands.empty()) {
+                reason += "; to give a file whose name begins with -, put -- before it";
+            }
+        } else if (commands.empty()) {
+            reason = given.empty() ? "a command is required"
+                                   : "unknown command " + sys::QuotedText(given.front());
+        }
     }
     return "talverk-cli: " + reason + "\nRun with --help for more information.\n";
 }
@@ -108,9 +137,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     std::filesystem::path other;
     bool json = false;
     int result = kExitOk;
+    Done done;
 
     auto* factory = app.add_subcommand("default", "Write the factory settings to FILE");
-    AddPathOption(*factory, "FILE", file, "Settings file to write")->required();
+    AddOutputPathOption(*factory, "FILE", file, "Settings file to write")->required();
     factory->callback([&] { result = WriteFactoryFile(file, out, err); });
 
     auto* verify = app.add_subcommand("verify", "Check that FILE is a sound settings file");
@@ -151,7 +181,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
         ->add_option_function<std::string>("TEXT", textPath,
                                            "Settings text to read (-: standard input)")
         ->required();
-    AddPathOption(*importText, "FILE", file, "Settings file to write")->required();
+    AddOutputPathOption(*importText, "FILE", file, "Settings file to write")->required();
     importText->callback([&] {
         // Tests stand in for standard input through the terminal's stream, as for program.
         std::istream& input = platform.terminal.input ? *platform.terminal.input : std::cin;
@@ -164,7 +194,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
         "Read the reader's settings into FILE, written only when the read and its checksum "
         "hold",
         transfer, "Settings file to write");
-    read->callback([&] { result = ReadReader(transfer, platform, out, err); });
+    read->get_option("FILE")->check(NoStandardOutput());
+    read->callback([&] { result = ReadReader(transfer, platform, out, err, done); });
 
     auto* write = AddReaderCommand(
         app, "write", "Write FILE into the reader, read it back and compare (\"Verified\")",
@@ -176,7 +207,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
         ->needs(AddBackupOptions(*write, backup,
                                  "First read the reader's settings into PATH, in the same session; "
                                  "the reader is written only when they could be kept"));
-    write->callback([&] { result = WriteReader(transfer, backup, platform, out, err); });
+    write->callback([&] { result = WriteReader(transfer, backup, platform, out, err, done); });
 
     ApplyOptions applying;
     auto* apply = AddReaderCommand(
@@ -190,7 +221,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     apply->add_flag("--check", applying.check,
                     "Print what would change, and write nothing (\"would change\")");
     apply->add_flag("--json", applying.json, "Print the outcome as JSON (see the manual page)");
-    apply->callback([&] { result = ApplySettings(transfer, applying, platform, out, err); });
+    apply->callback([&] { result = ApplySettings(transfer, applying, platform, out, err, done); });
 
     auto* compare = AddReaderCommand(
         app, "compare", "Print the settings that differ between FILE and the reader's settings",
@@ -203,10 +234,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
         app, "program",
         "Program reader after reader with FILE: wait for each, write, read back and compare",
         transfer, "Settings file to send");
-    AddPathOption(*program, "--log", programming.log, "Add a CSV row for every reader to LOG")
+    AddOutputPathOption(*program, "--log", programming.log, "Add a CSV row for every reader to LOG")
         ->option_text("LOG");
-    AddPathOption(*program, "--backup-dir", programming.backupDir,
-                  "First keep each reader's settings in a file of its own in DIR")
+    AddOutputPathOption(*program, "--backup-dir", programming.backupDir,
+                        "First keep each reader's settings in a file of its own in DIR")
         ->option_text("DIR");
     program
         ->add_option("--count", programming.count,
@@ -231,7 +262,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& standardOutput, s
     } catch (const CLI::ParseError& error) {
         result = app.exit(error, out, err) == 0 ? kExitOk : kExitUsage;
     }
-    return output.finish(result, err);
+    return output.finish(result, err, done);
 }
 
 }  // namespace talverk::cli

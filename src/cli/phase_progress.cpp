@@ -34,6 +34,10 @@ void PhaseProgress::begin(int sequence, std::string_view phase) {
 
 void PhaseProgress::end() {
     ticker_->stop();
+    clear();
+}
+
+void PhaseProgress::clear() {
     if (terminal_ && shown_ > 0) {
         err_ << '\r' << std::string(shown_, ' ') << '\r' << std::flush;
         shown_ = 0;

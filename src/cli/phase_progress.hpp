@@ -24,6 +24,8 @@ class PhaseProgress {
     void begin(int sequence, std::string_view phase);
     // Clears the line on a terminal, for what is printed next.
     void end();
+    // As end(), but the phase goes on, shown again at its next tick.
+    void clear();
 
   private:
     void show();

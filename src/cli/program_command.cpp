@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <istream>
+#include <optional>
 
 #include "cli/cli_app.hpp"
 #include "cli/csv_log.hpp"
@@ -34,7 +35,7 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                "the next reader is connected; give --count N\n";
         return kExitUsage;
     }
-    if (const auto refused = ReaderOutputs(options)
+    if (const auto refused = ReaderPaths(options, ReaderUse::kWrites)
                                  .input("FILE", options.file)
                                  .output("--log", program.log, OutputUse::kAppended)
                                  .output("--backup-dir", program.backupDir, OutputUse::kFolder)
@@ -65,14 +66,16 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
         sys::InterruptibleInput standardInput(terminal.inputFd,
                                               [&] { return session.signals.caught() != 0; });
         std::istream stdinStream(&standardInput);
-        std::function<void()> discardTypedAhead;
-        if (terminal.input == nullptr) {
-            discardTypedAhead = [&] { sys::DiscardTypedAhead(terminal.inputFd); };
+        // Left as found when the run ends, however it ends.
+        std::optional<sys::QuietTerminal> typing;
+        if (interactive && terminal.input == nullptr) {
+            typing.emplace(terminal.inputFd);
         }
         ReaderPrompt prompt(terminal.input ? *terminal.input : stdinStream, err, interactive,
-                            discardTypedAhead);
+                            typing ? &*typing : nullptr);
         PhaseProgress progress(err, terminal.errIsTerminal.value_or(sys::IsTerminal(STDERR_FILENO)),
                                session.pump, clock);
+        session.clearLine = [&progress] { progress.clear(); };
         std::function<void(int)> nextReader;
         if (terminal.nextSimulatedReader && session.simulatedReader != nullptr) {
             nextReader = [&](int sequence) {

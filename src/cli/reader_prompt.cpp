@@ -37,9 +37,18 @@ bool ReaderPrompt::next(int sequence) {
     if (!interactive_) {
         return true;
     }
+    const bool goOn = ask(sequence);
+    // Keys typed from now on would be echoed into the progress line.
+    if (terminal_ != nullptr) {
+        terminal_->quiet();
+    }
+    return goOn;
+}
+
+bool ReaderPrompt::ask(int sequence) {
     for (;;) {
-        if (discardTypedAhead_) {
-            discardTypedAhead_();
+        if (terminal_ != nullptr) {
+            terminal_->ask();
         }
         person_ << "Reader " << sequence << ": connect it and press Enter, or q and Enter to stop "
                 << std::flush;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <iosfwd>
-#include <utility>
+
+#include "sys/terminal.hpp"
 
 namespace talverk::cli {
 
@@ -11,13 +11,10 @@ namespace talverk::cli {
 // standard output holds only the results.
 class ReaderPrompt {
   public:
-    // `discardTypedAhead`, when given, runs before every question.
+    // `terminal`, when given, is the terminal `in` reads: quiet but for the questions.
     ReaderPrompt(std::istream& in, std::ostream& person, bool interactive,
-                 std::function<void()> discardTypedAhead = {})
-        : in_(in),
-          person_(person),
-          interactive_(interactive),
-          discardTypedAhead_(std::move(discardTypedAhead)) {}
+                 sys::QuietTerminal* terminal = nullptr)
+        : in_(in), person_(person), interactive_(interactive), terminal_(terminal) {}
 
     // Says that reader `sequence` is next and waits for Enter; false for q, quit or exit (in any
     // case, blanks around), the end of the input (Ctrl+D) or an input a held signal ended. Any
@@ -25,10 +22,12 @@ class ReaderPrompt {
     bool next(int sequence);
 
   private:
+    bool ask(int sequence);
+
     std::istream& in_;
     std::ostream& person_;
     bool interactive_;
-    std::function<void()> discardTypedAhead_;
+    sys::QuietTerminal* terminal_;
 };
 
 }  // namespace talverk::cli

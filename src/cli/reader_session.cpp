@@ -55,12 +55,15 @@ int WithSimulatedReader(const TransferOptions& options, const TransferPlatform& 
     // Only a fault knob makes this fail, and the transfer then reports it as the window would.
     simulated.driver->open();
     int result = kExitOk;
+    bool writeTried = false;
     {
         Session session(*simulated.driver, pump, err);
         session.simulatedReader = simulated.simulatedReader;
         result = work(session);
+        writeTried = session.writeTried;
     }
-    if (options.simulatedEeprom.empty()) {
+    // A command that only reads writes nothing, and works on read-only media.
+    if (options.simulatedEeprom.empty() || !writeTried) {
         return result;
     }
     image::ConfigImage stored{};
@@ -86,23 +89,27 @@ int WithHardwareReader(const TransferPlatform& platform, events::EventPump& pump
                 << lock.reason() << '\n';
             return kExitFailed;
     }
+    // Why the controller could not be taken, or what became of the keyboard after a helper that
+    // ended, as the transfer comes to it: before the command's own last line.
+    Session* running = nullptr;
+    ports::HelperLaunch launch = platform.portHelper;
+    launch.told = [&running, &err](const std::string& news) {
+        if (running != nullptr && running->clearLine) {
+            running->clearLine();
+        }
+        err << "talverk-cli: " << news << '\n';
+    };
     const std::unique_ptr<link::PortDriver> driver =
-        backends::ChooseDriver(
-            {.backend = backends::PortBackend::kController, .launch = platform.portHelper})
+        backends::ChooseDriver({.backend = backends::PortBackend::kController, .launch = launch})
             .driver;
     if (!driver->open()) {
         err << "talverk-cli: " << driver->failureMessage() << '\n';
         return kExitFailed;
     }
-    int result = kExitOk;
-    {
-        Session session(*driver, pump, err);
-        result = work(session);
-    }
-    // The controller could not be taken from the kernel: say why.
-    if (const std::string why = driver->failureMessage(); !why.empty()) {
-        err << "talverk-cli: " << why << '\n';
-    }
+    Session session(*driver, pump, err);
+    running = &session;
+    const int result = work(session);
+    running = nullptr;
     return result;
 }
 
@@ -118,14 +125,18 @@ int WithReader(const TransferOptions& options, const TransferPlatform& platform,
     return WithHardwareReader(platform, pump, err, work);
 }
 
-OutputPaths ReaderOutputs(const TransferOptions& options) {
+OutputPaths ReaderPaths(const TransferOptions& options, ReaderUse use) {
     OutputPaths paths;
-    paths.output("--simulated-eeprom", options.simulatedEeprom, OutputUse::kSaved);
+    if (use == ReaderUse::kWrites) {
+        paths.output("--simulated-eeprom", options.simulatedEeprom, OutputUse::kSaved);
+    } else {
+        paths.input("--simulated-eeprom", options.simulatedEeprom);
+    }
     return paths;
 }
 
-OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup) {
-    OutputPaths paths = ReaderOutputs(options);
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup, ReaderUse use) {
+    OutputPaths paths = ReaderPaths(options, use);
     paths.input("FILE", options.file)
         .output("--backup", backup.path, OutputUse::kBackup)
         .overwriteBackups(backup.overwrite);
@@ -181,6 +192,7 @@ std::string_view WriteEffect(reader::ReaderWrite written) {
 WriteCheck WriteAndVerify(Session& session, const image::ConfigImage& settings,
                           const std::function<void()>& readingBack) {
     session.image = settings;
+    session.writeTried = true;
     const reader::TransferOutcome write = session.transfer.WriteToEeprom();
     WriteCheck check{.failure = {}, .status = write.message, .signal = session.signals.caught()};
     if (check.signal != 0) {

@@ -37,6 +37,12 @@ struct Session {
     HeldSignals signals;
     // The reader when it is the simulated one; null for a real reader.
     emulator::SimulatedReader* simulatedReader = nullptr;
+    // Whether a write to the reader was tried: only then can a simulated EEPROM have changed, and
+    // is it stored back.
+    bool writeTried = false;
+    // Clears what a command keeps in place on `err` (its progress line) before the driver's news
+    // takes a line of its own there, in the middle of a transfer; may be empty.
+    std::function<void()> clearLine{};
 };
 
 using SessionWork = std::function<int(Session&)>;
@@ -47,14 +53,25 @@ using SessionWork = std::function<int(Session&)>;
 int WithReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& err,
                const SessionWork& work);
 
-// The paths a command writes by reaching a reader: the simulated EEPROM, stored back at the end.
-OutputPaths ReaderOutputs(const TransferOptions& options);
-// Those of a command that writes FILE into the reader, keeping its settings in the backup first.
-OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup);
+// What a command does with the reader, and so with the simulated EEPROM that stands for it.
+enum class ReaderUse {
+    // The EEPROM is only read: its place need not be writable, and it is never stored back.
+    kReads,
+    // The EEPROM is stored back once a write to the reader was tried.
+    kWrites,
+};
+
+// The paths a command reads or writes by reaching a reader: the simulated EEPROM.
+OutputPaths ReaderPaths(const TransferOptions& options, ReaderUse use);
+// Those of a command that writes FILE into the reader (or, reading only, says whether it would),
+// keeping its settings in the backup first.
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup,
+                         ReaderUse use = ReaderUse::kWrites);
 
 // As the other messages name paths.
 std::string Quoted(const std::filesystem::path& path);
 
+inline constexpr std::string_view kWrittenAndVerified = "the reader was written and verified";
 inline constexpr std::string_view kWrittenNotVerified = "the reader was written but not verified";
 inline constexpr std::string_view kNotWritten = "the reader was not written";
 inline constexpr std::string_view kRefusedKept =

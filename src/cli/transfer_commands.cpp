@@ -14,9 +14,10 @@
 namespace talverk::cli {
 
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
-               std::ostream& err) {
-    if (const auto refused =
-            ReaderOutputs(options).output("FILE", options.file, OutputUse::kSaved).prepare(err)) {
+               std::ostream& err, Done& done) {
+    if (const auto refused = ReaderPaths(options, ReaderUse::kReads)
+                                 .output("FILE", options.file, OutputUse::kSaved)
+                                 .prepare(err)) {
         return *refused;
     }
     return WithReader(options, platform, err, [&](Session& session) {
@@ -32,6 +33,7 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
         if (!SaveSettingsFile(options.file, session.image, err)) {
             return kExitFailed;
         }
+        done = "the reader's settings were written to " + Quoted(options.file);
         out << "Reader settings written to " << options.file.string() << '\n';
         return kExitOk;
     });
@@ -39,7 +41,8 @@ int ReadReader(const TransferOptions& options, const TransferPlatform& platform,
 
 int CompareReader(const TransferOptions& options, bool json, const TransferPlatform& platform,
                   std::ostream& out, std::ostream& err) {
-    if (const auto refused = ReaderOutputs(options).input("FILE", options.file).prepare(err)) {
+    if (const auto refused =
+            ReaderPaths(options, ReaderUse::kReads).input("FILE", options.file).prepare(err)) {
         return *refused;
     }
     const LoadResult loaded = LoadSettingsFile(options.file, kExitUsage, err);
@@ -82,7 +85,8 @@ std::string BackUp(Session& session, const std::filesystem::path& path, std::ost
 }  // namespace
 
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
-                const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
+                const TransferPlatform& platform, std::ostream& out, std::ostream& err,
+                Done& done) {
     if (const auto refused = WriteOutputs(options, backup).prepare(err)) {
         return *refused;
     }
@@ -110,6 +114,7 @@ int WriteReader(const TransferOptions& options, const WriteBackup& backup,
         if (const auto failed = UnverifiedExit(WriteAndVerify(session, *file.image), err)) {
             return *failed;
         }
+        done = kWrittenAndVerified;
         out << "Verified";
         if (backedUp) {
             out << "; the reader's previous settings are in " << backup.path.string();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "cli/program_terminal.hpp"
@@ -43,9 +44,13 @@ struct WriteBackup {
     bool overwrite = false;
 };
 
+// What a command that changes the reader or a file did, in words, once it succeeded: the last
+// line says it again should standard output, which told it first, fail.
+using Done = std::string;
+
 // The reader's settings into the file, written only when the read and its checksum hold.
 int ReadReader(const TransferOptions& options, const TransferPlatform& platform, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, Done& done);
 // What the reader is called where compare names the two sides.
 inline constexpr std::string_view kReaderSide = "(reader)";
 
@@ -58,6 +63,6 @@ int CompareReader(const TransferOptions& options, bool json, const TransferPlatf
 // reader's settings go first into its file, in the same session, and the reader is written only
 // when they could be kept; an existing file there is replaced only when the backup allows it.
 int WriteReader(const TransferOptions& options, const WriteBackup& backup,
-                const TransferPlatform& platform, std::ostream& out, std::ostream& err);
+                const TransferPlatform& platform, std::ostream& out, std::ostream& err, Done& done);
 
 }  // namespace talverk::cli

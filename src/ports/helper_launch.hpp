@@ -21,6 +21,11 @@ struct HelperLaunch {
     std::function<void(const std::string&)> keyboardLost{};
     // Starts the helper as a process when empty; tests put a helper in this process instead.
     HelperStarter start{};
+    // Told, in words for the user, the moment a transfer comes to news of the controller: it could
+    // not be taken, or a helper went away mid-transfer and a fresh one handed the keyboard back, or
+    // could not. The same words are the failureMessage(). A front end that says them as they come
+    // says them before its own words on how the transfer ended.
+    std::function<void(const std::string&)> told{};
 };
 
 }  // namespace talverk::ports

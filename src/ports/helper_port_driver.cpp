@@ -164,6 +164,7 @@ bool HelperPortDriver::beginExclusive() {
     if (response) {
         failure_ =
             response->text.empty() ? "the port helper cannot take the controller." : response->text;
+        tell();
     }
     // No transfer follows to take a fresh helper's answer at its end.
     finishHandBack();
@@ -231,6 +232,7 @@ void HelperPortDriver::finishHandBack() {
     if (Succeeded(response)) {
         failure_ = kHandedBackByAnother;
         rescuer_.reset();
+        tell();
         return;
     }
     handBackFailed(response ? response->text : rescuer_->whyGone());
@@ -241,6 +243,13 @@ void HelperPortDriver::handBackFailed(const std::string& why) {
     rescuer_.reset();
     if (launch_.keyboardLost) {
         launch_.keyboardLost(failure_);
+    }
+    tell();
+}
+
+void HelperPortDriver::tell() const {
+    if (launch_.told) {
+        launch_.told(failure_);
     }
 }
 

@@ -42,7 +42,7 @@ std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root);
 // last at rest, and the write that went unanswered; it runs the transfer's tail while the transfer
 // here fails on. Its answer is taken when exclusive use ends: failureMessage() then says that a
 // fresh helper handed the keyboard back, or that the keyboard may stay disabled and how to get it
-// back by hand.
+// back by hand; the launch's `told` hears it at once, as it hears why exclusive use was refused.
 class HelperPortDriver final : public link::PortDriver {
   public:
     explicit HelperPortDriver(HelperLaunch launch = {});
@@ -67,6 +67,8 @@ class HelperPortDriver final : public link::PortDriver {
     // Takes the fresh helper's answer, if one is awaited.
     void finishHandBack();
     void handBackFailed(const std::string& why);
+    // Passes the failureMessage() on to whoever the launch names.
+    void tell() const;
 
     HelperLaunch launch_;
     std::unique_ptr<HelperConnection> helper_;

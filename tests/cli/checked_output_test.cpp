@@ -89,6 +89,47 @@ TEST_F(CheckedOutputTest, AnOutputThatFailsEndsInOneAndSaysWhy) {
     }
 }
 
+// The line that says the output failed comes last, so it also says what became of the reader and
+// FILE, which the lost output would have told.
+TEST_F(CheckedOutputTest, AnOutputThatFailsAfterTheWorkStillSaysWhatItDid) {
+    const fs::path eeprom = dir_ / "reader.eep";
+    const fs::path out = dir_ / "out.bin";
+    const struct {
+        const char* name;
+        CliArgs args;
+        std::string did;
+    } rows[] = {
+        {"write", {"write", edited_}, "the reader was written and verified"},
+        {"apply", {"apply", edited_}, "the reader was written and verified"},
+        {"apply --json", {"apply", "--json", edited_}, "the reader was written and verified"},
+        {"apply, the reader holding FILE",
+         {"apply", factory_},
+         "the reader held the settings of " + testing::PrintToString(factory_) +
+             " already and was not written"},
+        {"apply --check", {"apply", "--check", edited_}, "the reader was not written (--check)"},
+        {"read",
+         {"read", out},
+         "the reader's settings were written to " + testing::PrintToString(out)},
+    };
+    for (const bool buffered : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (buffered ? ", failing at the flush" : ""));
+            fs::remove(eeprom);
+            fs::remove(out);
+            CliArgs args = row.args;
+            args.insert(args.end(), {"--simulated-eeprom", eeprom});
+            FullOutput full(buffered);
+            std::ostream standardOutput(&full);
+            std::ostringstream err;
+
+            EXPECT_EQ(RunCli(CommandLine(args), standardOutput, err, platform_), kExitFailed);
+            EXPECT_THAT(err.str(), EndsWith("talverk-cli: cannot write standard output: No space "
+                                            "left on device; " +
+                                            row.did + "\n"));
+        }
+    }
+}
+
 // A run that a signal ended keeps saying so.
 TEST_F(CheckedOutputTest, ASignalsExitCodeStays) {
     platform_.terminal.inputIsTerminal = false;

@@ -62,9 +62,9 @@ case $check in
         folder=$(mktemp -d) || exit 1
         trap 'rm -rf "$folder"' EXIT
         cd "$folder" || exit 1
-        touch a.bin b.bin 'with space.bin'
+        touch a.bin b.bin 'with space.bin' -- -old.bin
         mkdir settings
-        files=$(printf '%s\n' a.bin b.bin settings 'with space.bin' | sort)
+        files=$(printf '%s\n' a.bin b.bin settings 'with space.bin' -old.bin | sort)
         Expect "show <TAB>" "$(Offered show "")" "$files"
         Expect "show w<TAB>" "$(Offered show w)" "with space.bin"
         Expect "diff a.bin <TAB>" "$(Offered diff a.bin "")" "$files"
@@ -78,6 +78,10 @@ case $check in
             "$(Offered write --simulated-reader a.bin "")" "$(Listed Options: write)"
         Expect "apply --backup <TAB>" "$(Offered apply --backup "")" "$files"
         Expect "apply --check a.bin <TAB>" "$(Offered apply --check a.bin "")" "$(Listed Options: apply)"
+        # After "--", a word that begins with "-" is a file too.
+        Expect "verify -- -<TAB>" "$(Offered verify -- -)" "-old.bin"
+        Expect "diff -- -old.bin <TAB>" "$(Offered diff -- -old.bin "")" "$files"
+        Expect "diff -- -old.bin a.bin <TAB>" "$(Offered diff -- -old.bin a.bin "")" ""
         ;;
     *)
         echo "unknown check: $check"

@@ -185,12 +185,22 @@ TEST(CliUsage, UsageErrorsNameTheProgramAndWhatWasNotUnderstood) {
              {{"--frob"}, "unknown option \"--frob\""},
              {{}, "a command is required"},
              {{"show"}, "FILE is required"},
+             // A file whose name begins with "-" is taken for an option.
+             {{"verify", "-dash.bin"},
+              "unknown option \"-dash.bin\"; to give a file whose name begins with -, put -- "
+              "before it"},
+             {{"diff", "a.bin", "-b.bin"},
+              "unknown option \"-b.bin\"; to give a file whose name begins with -, put -- "
+              "before it"},
          }) {
         SCOPED_TRACE(testing::PrintToString(CommandLine(each.args)));
         const CliRun run = Cli(each.args);
         EXPECT_EQ(run.exit, kExitUsage);
         EXPECT_EQ(run.err, "talverk-cli: " + each.reason + std::string(kHint));
     }
+    // As the hint says.
+    const CliRun dashed = Cli({"verify", "--", "-dash.bin"});
+    EXPECT_TRUE(dashed.err.starts_with("talverk-cli: cannot read \"-dash.bin\": ")) << dashed.err;
     const CliRun extra = Cli({"show", "a", "b"});
     EXPECT_TRUE(extra.err.starts_with("talverk-cli: ")) << extra.err;
     EXPECT_TRUE(extra.err.ends_with(kHint)) << extra.err;

@@ -155,7 +155,7 @@ TEST_F(OutputPathsTest, AnOutputThatCannotBeWrittenEndsTheCommandBeforeTheReader
          dir_ / "sub",
          "Is a directory"},
         {"simulated EEPROM in a missing folder",
-         {"compare", settings_, "--simulated-eeprom", missing},
+         {"write", settings_, "--simulated-eeprom", missing},
          "--simulated-eeprom",
          missing,
          "No such file or directory"},
@@ -182,6 +182,42 @@ TEST_F(OutputPathsTest, AnOutputThatCannotBeWrittenEndsTheCommandBeforeTheReader
         ExpectRefused(row.args, kExitFailed,
                       "cannot write " + Named(row.option, row.path) + ": " + row.why +
                           "; nothing was written to " + testing::PrintToString(row.path));
+    }
+}
+
+// "-" is the usual name of standard output, which only export's text goes to; where a command
+// writes a file, it is refused, never taken for a file named so.
+TEST_F(OutputPathsTest, ADashIsRefusedWhereAFileIsWrittenNeverAFileNamedSo) {
+    const struct {
+        const char* name;
+        CliArgs args;
+        const char* option;
+    } rows[] = {
+        {"default", {"default", "-"}, "FILE"},
+        {"import", {"import", text_, "-"}, "FILE"},
+        {"read", {"read", "-", "--simulated-reader"}, "FILE"},
+        {"write --backup", {"write", settings_, "--backup", "-", "--simulated-reader"}, "--backup"},
+        {"apply --backup", {"apply", settings_, "--backup", "-", "--simulated-reader"}, "--backup"},
+        {"program --log",
+         {"program", settings_, "--log", "-", "--count", "1", "--simulated-reader"},
+         "--log"},
+        {"program --backup-dir",
+         {"program", settings_, "--backup-dir", "-", "--count", "1", "--simulated-reader"},
+         "--backup-dir"},
+        {"compare --simulated-eeprom",
+         {"compare", settings_, "--simulated-eeprom", "-"},
+         "--simulated-eeprom"},
+    };
+    platform_.terminal.inputIsTerminal = false;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExpectRefused(
+            row.args, kExitUsage,
+            row.option + std::string(": \"-\" would be standard output, which cannot take this "
+                                     "file; for a file named -, give ./-\nRun with --help for "
+                                     "more information."));
+        EXPECT_FALSE(fs::exists("-"));
+        fs::remove_all("-");
     }
 }
 

@@ -3,9 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -19,6 +18,9 @@
 
 #include "image/default_image.hpp"
 #include "sys/unique_fd.hpp"
+#ifndef _WIN32
+#include "support/pseudo_terminal.hpp"
+#endif
 #include "transfer_commands_fixture.hpp"
 
 namespace talverk::cli {
@@ -416,16 +418,13 @@ class Technician final : public std::stringbuf {
 };
 
 TEST_F(ProgramCommandTest, KeysPressedDuringATransferAnswerNoQuestion) {
-    sys::UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
-    ASSERT_TRUE(master.valid());
-    ASSERT_EQ(::grantpt(master.get()), 0);
-    ASSERT_EQ(::unlockpt(master.get()), 0);
-    const sys::UniqueFd terminal(::open(::ptsname(master.get()), O_RDWR | O_NOCTTY));
+    testing_support::PseudoTerminal pseudo = testing_support::OpenPseudoTerminal();
+    const sys::UniqueFd& terminal = pseudo.terminal;
     ASSERT_TRUE(terminal.valid());
     platform_.terminal.input = nullptr;
     platform_.terminal.inputFd = terminal.get();
     platform_.terminal.inputIsTerminal.reset();
-    Technician technician(std::move(master), {"\n", "q\n"});
+    Technician technician(std::move(pseudo.keyboard), {"\n", "q\n"});
     // An Enter pressed while reader 1 is written, there on the terminal's line once the kernel has
     // handed it on.
     pump_.postAt(1000ms, [&] {
@@ -445,6 +444,79 @@ TEST_F(ProgramCommandTest, KeysPressedDuringATransferAnswerNoQuestion) {
                                            "Reader 2: connect it and press Enter, or q and Enter "
                                            "to stop Programmed 1 reader: 1 verified, 0 failed\n"));
     EXPECT_EQ(ParseCsv(ReadBytes(log)).size(), 2u) << "the header and reader 1";
+}
+
+// What the terminal echoed back to the technician's side, up to and with `last`; fails after a
+// while without it.
+std::string EchoedUpTo(int keyboard, std::string_view last) {
+    std::string echoed;
+    while (!echoed.ends_with(last)) {
+        pollfd ready{.fd = keyboard, .events = POLLIN, .revents = 0};
+        if (::poll(&ready, 1, 10000) != 1) {
+            ADD_FAILURE() << "no echo of " << testing::PrintToString(std::string(last));
+            break;
+        }
+        char bytes[64];
+        const ssize_t got = ::read(keyboard, bytes, sizeof bytes);
+        if (got <= 0) {
+            break;
+        }
+        echoed.append(bytes, static_cast<std::size_t>(got));
+    }
+    return echoed;
+}
+
+// Keys typed while a reader is programmed are not echoed into the progress line; a question shows
+// what is typed again, and the terminal is left as it was found however the run ends.
+TEST_F(ProgramCommandTest, KeysTypedDuringATransferAreNotEchoed) {
+    const struct {
+        const char* name;
+        std::vector<std::string> answers;
+        bool interrupted;
+    } rows[] = {
+        {"q at the next question", {"\n", "q\n"}, false},
+        {"Ctrl+C during the transfer", {"\n"}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testing_support::PseudoTerminal pseudo = testing_support::OpenPseudoTerminal();
+        const sys::UniqueFd& terminal = pseudo.terminal;
+        ASSERT_TRUE(terminal.valid());
+        const int keyboard = pseudo.keyboard.get();
+        termios found{};
+        ASSERT_EQ(::tcgetattr(terminal.get(), &found), 0);
+        ASSERT_NE(found.c_lflag & ECHO, 0U);
+        platform_.terminal.input = nullptr;
+        platform_.terminal.inputFd = terminal.get();
+        platform_.terminal.inputIsTerminal.reset();
+        Technician technician(std::move(pseudo.keyboard), row.answers);
+        tcflag_t duringTransfer = ECHO;
+        pump_.postAt(pump_.now() + 1000ms, [&] {
+            termios now{};
+            ASSERT_EQ(::tcgetattr(terminal.get(), &now), 0);
+            duringTransfer = now.c_lflag;
+            technician.Type("abc\n");
+            pollfd typed{.fd = terminal.get(), .events = POLLIN, .revents = 0};
+            ASSERT_EQ(::poll(&typed, 1, -1), 1);
+            if (row.interrupted) {
+                signals_.send(SIGINT);
+            }
+        });
+        std::ostream shown(&technician);
+
+        const int exit =
+            RunCli(CommandLine({"program", data_ / "edited.bin", "--simulated-reader"}), shown,
+                   shown, platform_);
+
+        EXPECT_EQ(exit, row.interrupted ? 128 + SIGINT : kExitOk);
+        EXPECT_EQ(duringTransfer & ECHO, 0U);
+        termios left{};
+        ASSERT_EQ(::tcgetattr(terminal.get(), &left), 0);
+        EXPECT_EQ(left.c_lflag, found.c_lflag);
+        if (!row.interrupted) {
+            EXPECT_EQ(EchoedUpTo(keyboard, "q\r\n"), "\r\nq\r\n") << "the Enter and the q only";
+        }
+    }
 }
 #endif
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ using link::kDataPort;
 using link::kStatusPort;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// Keeps what a launch's hook is told.
+std::function<void(const std::string&)> Note(std::vector<std::string>& told) {
+    return [&told](const std::string& text) { told.push_back(text); };
+}
 
 TEST(HelperCommandTest, PkexecOnlyWhereItIsNeeded) {
     const std::string helper = fs::absolute("talverk-portd").string();
@@ -90,9 +97,11 @@ TEST_F(HelperPortDriverTest, HelperThatCannotServeFailsTheOpenWithItsReason) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        HelperPortDriver driver({row.helper, true});
+        std::vector<std::string> told;
+        HelperPortDriver driver({.helper = row.helper, .simulated = true, .told = Note(told)});
         EXPECT_FALSE(driver.open());
         EXPECT_EQ(driver.failureMessage(), row.failure);
+        EXPECT_THAT(told, IsEmpty()) << "what open() says, its caller hears";
         EXPECT_EQ(driver.readByte(kStatusPort), std::nullopt);
         EXPECT_FALSE(driver.writeByte(kDataPort, 0xC3));
     }
@@ -106,8 +115,9 @@ TEST_F(HelperPortDriverTest, RequestsGoOutAsLinesAndTheHelperIsWaitedFor) {
                              "'\n  case $request in\n    read*) echo 'ok 1D';;\n"
                              "    begin) echo 'fail no controller here';;\n"
                              "    *) echo ok;;\n  esac\ndone\n");
+    std::vector<std::string> told;
     {
-        HelperPortDriver driver({helper, true});
+        HelperPortDriver driver({.helper = helper, .simulated = true, .told = Note(told)});
         EXPECT_TRUE(driver.beginExclusive()) << "nothing to take before the open";
         ASSERT_TRUE(driver.open());
         EXPECT_TRUE(driver.open());
@@ -115,6 +125,7 @@ TEST_F(HelperPortDriverTest, RequestsGoOutAsLinesAndTheHelperIsWaitedFor) {
         EXPECT_TRUE(driver.writeByte(kDataPort, 0x0A));
         EXPECT_FALSE(driver.beginExclusive());
         EXPECT_EQ(driver.failureMessage(), "no controller here");
+        EXPECT_THAT(told, ElementsAre("no controller here"));
         driver.endExclusive();
     }
     std::ifstream requests(log);
@@ -171,7 +182,8 @@ TEST_F(HelperPortDriverTest, HelperGoneMidTransferIsReplacedForTheHandBack) {
     const fs::path helper =
         Helper("dies", Starts(folder_, ServesThenDies(4),
                               "  while read r; do echo \"$r\" >> \"$log\"; echo ok; done\n"));
-    HelperPortDriver driver({helper, true});
+    std::vector<std::string> told;
+    HelperPortDriver driver({.helper = helper, .simulated = true, .told = Note(told)});
     ASSERT_TRUE(driver.open());
     ASSERT_TRUE(driver.beginExclusive());
     ASSERT_TRUE(driver.writeByte(kStatusPort, 0xA7));
@@ -179,11 +191,14 @@ TEST_F(HelperPortDriverTest, HelperGoneMidTransferIsReplacedForTheHandBack) {
 
     EXPECT_FALSE(driver.writeByte(kDataPort, 0xC3)) << "the helper went away";
     EXPECT_FALSE(driver.writeByte(kDataPort, 0xC7)) << "calls fail until the transfer ends";
+    EXPECT_THAT(told, IsEmpty()) << "the fresh helper has not answered yet";
     driver.endExclusive();
 
-    EXPECT_EQ(driver.failureMessage(),
-              "the port helper ended during the transfer; a fresh one handed the keyboard and "
-              "mouse back.");
+    const std::string handedBack =
+        "the port helper ended during the transfer; a fresh one handed the keyboard and mouse "
+        "back.";
+    EXPECT_EQ(driver.failureMessage(), handedBack);
+    EXPECT_THAT(told, ElementsAre(handedBack)) << "as the transfer ends, once";
     // What the controller took since the line was at rest, the write that went unanswered, and
     // the request for the hand-back.
     EXPECT_THAT(Lines(folder_ / "requests2"),
@@ -194,9 +209,12 @@ TEST_F(HelperPortDriverTest, KeyboardThatCannotBeHandedBackIsToldWithItsManualRe
     const fs::path helper = Helper(
         "dies", Starts(folder_, ServesThenDies(1),
                        "  read r; echo 'fail Cannot reach the keyboard controller: why.'\n"));
+    std::vector<std::string> lostKeyboard;
     std::vector<std::string> told;
-    HelperPortDriver driver(
-        {helper, true, [&told](const std::string& text) { told.push_back(text); }});
+    HelperPortDriver driver({.helper = helper,
+                             .simulated = true,
+                             .keyboardLost = Note(lostKeyboard),
+                             .told = Note(told)});
     ASSERT_TRUE(driver.open());
 
     EXPECT_FALSE(driver.beginExclusive()) << "the helper went away";
@@ -209,12 +227,14 @@ TEST_F(HelperPortDriverTest, KeyboardThatCannotBeHandedBackIsToldWithItsManualRe
         "  echo -n rescan | sudo tee /sys/bus/serio/devices/serio0/drvctl\n"
         "The same with serio1 brings back a PS/2 mouse.";
     EXPECT_EQ(driver.failureMessage(), lost);
+    EXPECT_THAT(lostKeyboard, ElementsAre(lost));
     EXPECT_THAT(told, ElementsAre(lost));
 }
 
 TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {
     const fs::path helper = Helper("dies", Starts(folder_, ServesThenDies(1), "  exit 1\n"));
-    HelperPortDriver driver({helper, true});
+    std::vector<std::string> told;
+    HelperPortDriver driver({.helper = helper, .simulated = true, .told = Note(told)});
     ASSERT_TRUE(driver.open());
 
     EXPECT_EQ(driver.readByte(kStatusPort), std::nullopt);
@@ -222,6 +242,7 @@ TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {
 
     EXPECT_THAT(Lines(folder_ / "starts"), ElementsAre("1"));
     EXPECT_EQ(driver.failureMessage(), "");
+    EXPECT_THAT(told, IsEmpty());
 }
 
 }  // namespace

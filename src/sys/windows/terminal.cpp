@@ -27,4 +27,38 @@ void DiscardTypedAhead(int fd) {
     }
 }
 
+struct QuietTerminal::Found {
+    HANDLE console;
+    DWORD mode;
+};
+
+QuietTerminal::QuietTerminal(int fd) : fd_(fd) {
+    DWORD mode = 0;
+    if (const HANDLE console = Console(fd);
+        console != nullptr && ::GetConsoleMode(console, &mode)) {
+        found_ = std::make_unique<Found>(Found{console, mode});
+    }
+}
+
+QuietTerminal::~QuietTerminal() {
+    if (quiet_) {
+        ::SetConsoleMode(found_->console, found_->mode);
+    }
+}
+
+void QuietTerminal::quiet() {
+    if (found_ &&
+        ::SetConsoleMode(found_->console, found_->mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT))) {
+        quiet_ = true;
+    }
+}
+
+void QuietTerminal::ask() {
+    DiscardTypedAhead(fd_);
+    if (quiet_) {
+        ::SetConsoleMode(found_->console, found_->mode);
+        quiet_ = false;
+    }
+}
+
 }  // namespace talverk::sys
