@@ -62,7 +62,8 @@ void PrintReport(const ApplyJson& report, const LoadedFile& reader, const Loaded
 
 int ApplySettings(const TransferOptions& options, const ApplyOptions& apply,
                   const TransferPlatform& platform, std::ostream& out, std::ostream& err) {
-    if (const auto refused = WriteOutputs(options, apply.backup).prepare(err)) {
+    if (const auto refused =
+            WriteOutputs(options, apply.backup, OutputUse::kBackupWhenNeeded).prepare(err)) {
         return *refused;
     }
     const SoundFile sound = LoadSoundFile(options.file, kExitUsage, err);

@@ -107,8 +107,9 @@ std::optional<int> OutputPaths::refuseExistingBackup(std::ostream& err) const {
     }
     for (const Output& output : outputs_) {
         std::error_code error;
-        if (output.use == OutputUse::kBackup &&
-            fs::exists(fs::symlink_status(output.named.path, error))) {
+        const bool backup =
+            output.use == OutputUse::kBackup || output.use == OutputUse::kBackupWhenNeeded;
+        if (backup && fs::exists(fs::symlink_status(output.named.path, error))) {
             err << "talverk-cli: " << output.named.name << ' ' << output.named.path
                 << " exists already; give --overwrite-backup to replace it\n";
             return kExitUsage;
@@ -129,6 +130,7 @@ std::optional<int> OutputPaths::refuseUnwritable(std::ostream& err) const {
             case OutputUse::kFolder:
                 why = CannotUseFolder(named.path);
                 break;
+            case OutputUse::kBackupWhenNeeded:
             case OutputUse::kAppended:
                 break;
         }

@@ -14,6 +14,9 @@ enum class OutputUse {
     kSaved,
     // Saved whole, but an existing file is replaced only when the user allows it.
     kBackup,
+    // As kBackup, but saved only once the command knows it needs it, which judges its place
+    // then: a reader that holds the file already needs no backup, not even a writable place.
+    kBackupWhenNeeded,
     // Only ever added to, as a log.
     kAppended,
     // A folder that files are made in; made when missing.

@@ -124,10 +124,11 @@ OutputPaths ReaderOutputs(const TransferOptions& options) {
     return paths;
 }
 
-OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup) {
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup,
+                         OutputUse backupUse) {
     OutputPaths paths = ReaderOutputs(options);
     paths.input("FILE", options.file)
-        .output("--backup", backup.path, OutputUse::kBackup)
+        .output("--backup", backup.path, backupUse)
         .overwriteBackups(backup.overwrite);
     return paths;
 }

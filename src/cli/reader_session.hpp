@@ -50,7 +50,8 @@ int WithReader(const TransferOptions& options, const TransferPlatform& platform,
 // The paths a command writes by reaching a reader: the simulated EEPROM, stored back at the end.
 OutputPaths ReaderOutputs(const TransferOptions& options);
 // Those of a command that writes FILE into the reader, keeping its settings in the backup first.
-OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup);
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup,
+                         OutputUse backupUse = OutputUse::kBackup);
 
 // As the other messages name paths.
 std::string Quoted(const std::filesystem::path& path);
