@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/made_outputs.hpp"
+
 namespace talverk::cli {
 
 // How a command writes one of its outputs.
@@ -34,9 +36,9 @@ class OutputPaths {
     // Lets a kBackup output replace an existing file.
     OutputPaths& overwriteBackups(bool allowed);
 
-    // Empty when the command may go ahead, with a missing output folder made; otherwise the exit
-    // code, after saying why on `err`.
-    std::optional<int> prepare(std::ostream& err) const;
+    // Empty when the command may go ahead, with a missing output folder made (and added to
+    // `made` when given); otherwise the exit code, after saying why on `err`.
+    std::optional<int> prepare(std::ostream& err, MadeOutputs* made = nullptr) const;
 
   private:
     // A path as the user gave it, with the option or argument that named it.
@@ -50,7 +52,7 @@ class OutputPaths {
     };
 
     std::optional<int> refuseSameFile(std::ostream& err) const;
-    std::optional<int> refuseUnwritable(std::ostream& err) const;
+    std::optional<int> refuseUnwritable(std::ostream& err, MadeOutputs* made) const;
     std::optional<int> refuseExistingBackup(std::ostream& err) const;
 
     std::vector<Named> inputs_;
