@@ -75,7 +75,8 @@ int ApplySettings(const TransferOptions& options, const ApplyOptions& apply,
                   const TransferPlatform& platform, std::ostream& out, std::ostream& err,
                   Done& done) {
     const ReaderUse use = apply.check ? ReaderUse::kReads : ReaderUse::kWrites;
-    if (const auto refused = WriteOutputs(options, apply.backup, use).prepare(err)) {
+    if (const auto refused =
+            WriteOutputs(options, apply.backup, use, OutputUse::kBackupWhenNeeded).prepare(err)) {
         return *refused;
     }
     const SoundFile sound = LoadSoundFile(options.file, kExitUsage, err);

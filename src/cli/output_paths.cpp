@@ -40,12 +40,15 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }
 
 // Why no file can be kept in `folder`, made first when it is missing.
-std::optional<std::string> CannotUseFolder(const fs::path& folder) {
+std::optional<std::string> CannotUseFolder(const fs::path& folder, MadeOutputs* made) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(folder, error))) {
         fs::create_directory(folder, error);
         if (error) {
             return error.message();
+        }
+        if (made != nullptr) {
+            made->add(folder);
         }
     }
     return sys::CannotMakeFilesIn(folder);
@@ -72,12 +75,12 @@ OutputPaths& OutputPaths::overwriteBackups(bool allowed) {
     return *this;
 }
 
-std::optional<int> OutputPaths::prepare(std::ostream& err) const {
+std::optional<int> OutputPaths::prepare(std::ostream& err, MadeOutputs* made) const {
     if (auto refused = refuseSameFile(err)) {
         return refused;
     }
     // A folder where the backup would go is no earlier backup to keep.
-    if (auto refused = refuseUnwritable(err)) {
+    if (auto refused = refuseUnwritable(err, made)) {
         return refused;
     }
     return refuseExistingBackup(err);
@@ -107,8 +110,9 @@ std::optional<int> OutputPaths::refuseExistingBackup(std::ostream& err) const {
     }
     for (const Output& output : outputs_) {
         std::error_code error;
-        if (output.use == OutputUse::kBackup &&
-            fs::exists(fs::symlink_status(output.named.path, error))) {
+        const bool backup =
+            output.use == OutputUse::kBackup || output.use == OutputUse::kBackupWhenNeeded;
+        if (backup && fs::exists(fs::symlink_status(output.named.path, error))) {
             err << "talverk-cli: " << output.named.name << ' ' << output.named.path
                 << " exists already; give --overwrite-backup to replace it\n";
             return kExitUsage;
@@ -118,7 +122,7 @@ std::optional<int> OutputPaths::refuseExistingBackup(std::ostream& err) const {
 }
 
 // A log is opened, and so tried, before any work starts.
-std::optional<int> OutputPaths::refuseUnwritable(std::ostream& err) const {
+std::optional<int> OutputPaths::refuseUnwritable(std::ostream& err, MadeOutputs* made) const {
     for (const auto& [named, use] : outputs_) {
         std::optional<std::string> why;
         switch (use) {
@@ -127,8 +131,9 @@ std::optional<int> OutputPaths::refuseUnwritable(std::ostream& err) const {
                 why = sys::SaveRefusal(named.path);
                 break;
             case OutputUse::kFolder:
-                why = CannotUseFolder(named.path);
+                why = CannotUseFolder(named.path, made);
                 break;
+            case OutputUse::kBackupWhenNeeded:
             case OutputUse::kAppended:
                 break;
         }

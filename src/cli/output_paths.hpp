@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/made_outputs.hpp"
+
 namespace talverk::cli {
 
 // How a command writes one of its outputs.
@@ -14,6 +16,9 @@ enum class OutputUse {
     kSaved,
     // Saved whole, but an existing file is replaced only when the user allows it.
     kBackup,
+    // As kBackup, but saved only once the command knows it needs it, which judges its place
+    // then: a reader that holds the file already needs no backup, not even a writable place.
+    kBackupWhenNeeded,
     // Only ever added to, as a log.
     kAppended,
     // A folder that files are made in; made when missing.
@@ -31,9 +36,9 @@ class OutputPaths {
     // Lets a kBackup output replace an existing file.
     OutputPaths& overwriteBackups(bool allowed);
 
-    // Empty when the command may go ahead, with a missing output folder made; otherwise the exit
-    // code, after saying why on `err`.
-    std::optional<int> prepare(std::ostream& err) const;
+    // Empty when the command may go ahead, with a missing output folder made (and added to
+    // `made` when given); otherwise the exit code, after saying why on `err`.
+    std::optional<int> prepare(std::ostream& err, MadeOutputs* made = nullptr) const;
 
   private:
     // A path as the user gave it, with the option or argument that named it.
@@ -47,7 +52,7 @@ class OutputPaths {
     };
 
     std::optional<int> refuseSameFile(std::ostream& err) const;
-    std::optional<int> refuseUnwritable(std::ostream& err) const;
+    std::optional<int> refuseUnwritable(std::ostream& err, MadeOutputs* made) const;
     std::optional<int> refuseExistingBackup(std::ostream& err) const;
 
     std::vector<Named> inputs_;

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <istream>
 #include <optional>
+#include <system_error>
 
 #include "cli/cli_app.hpp"
 #include "cli/csv_log.hpp"
 #include "cli/file_commands.hpp"
+#include "cli/made_outputs.hpp"
 #include "cli/output_paths.hpp"
 #include "cli/phase_progress.hpp"
 #include "cli/program_loop.hpp"
@@ -18,6 +21,8 @@
 
 namespace talverk::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::chrono::milliseconds SteadyNow() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -35,11 +40,13 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                "the next reader is connected; give --count N\n";
         return kExitUsage;
     }
+    // Declared before the log, so that the log is closed before it is taken back.
+    MadeOutputs made;
     if (const auto refused = ReaderPaths(options, ReaderUse::kWrites)
                                  .input("FILE", options.file)
                                  .output("--log", program.log, OutputUse::kAppended)
                                  .output("--backup-dir", program.backupDir, OutputUse::kFolder)
-                                 .prepare(err)) {
+                                 .prepare(err, &made)) {
         return *refused;
     }
     const SoundFile file = LoadSoundFile(options.file, kExitFailed, err);
@@ -48,8 +55,14 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
     }
     std::optional<CsvLog> log;
     if (!program.log.empty()) {
+        std::error_code error;
+        const bool isNew = !fs::exists(fs::symlink_status(program.log, error));
         std::string why;
         log = CsvLog::Open(program.log, ProgramLogHeader(), why);
+        // Also when its header could not be written.
+        if (isNew) {
+            made.add(program.log);
+        }
         if (!log) {
             err << "talverk-cli: cannot write the log " << program.log << ": " << why << '\n';
             return kExitFailed;
@@ -61,6 +74,7 @@ int ProgramReaders(const TransferOptions& options, const ProgramOptions& program
                          .count = program.count};
     const Clock clock = terminal.clock ? terminal.clock : Clock(SteadyNow);
     return WithReader(options, platform, err, [&](Session& session) {
+        made.keep();
         // The progress line stands for the panels.
         session.panels.silence();
         sys::InterruptibleInput standardInput(terminal.inputFd,

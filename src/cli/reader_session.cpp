@@ -135,10 +135,11 @@ OutputPaths ReaderPaths(const TransferOptions& options, ReaderUse use) {
     return paths;
 }
 
-OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup, ReaderUse use) {
+OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup, ReaderUse use,
+                         OutputUse backupUse) {
     OutputPaths paths = ReaderPaths(options, use);
     paths.input("FILE", options.file)
-        .output("--backup", backup.path, OutputUse::kBackup)
+        .output("--backup", backup.path, backupUse)
         .overwriteBackups(backup.overwrite);
     return paths;
 }

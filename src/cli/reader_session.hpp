@@ -66,7 +66,8 @@ OutputPaths ReaderPaths(const TransferOptions& options, ReaderUse use);
 // Those of a command that writes FILE into the reader (or, reading only, says whether it would),
 // keeping its settings in the backup first.
 OutputPaths WriteOutputs(const TransferOptions& options, const WriteBackup& backup,
-                         ReaderUse use = ReaderUse::kWrites);
+                         ReaderUse use = ReaderUse::kWrites,
+                         OutputUse backupUse = OutputUse::kBackup);
 
 // As the other messages name paths.
 std::string Quoted(const std::filesystem::path& path);

@@ -84,6 +84,8 @@ std::string QuotedText(std::string_view text) {
             for (char c : character) {
                 quoted += "\\x" + HexText(static_cast<std::uint8_t>(c));
             }
+        } else if (character == "\\") {
+            quoted += "\\\\";
         } else {
             quoted += character;
         }

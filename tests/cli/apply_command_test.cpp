@@ -177,6 +177,32 @@ TEST_F(ApplyTest, FailedWriteEndsWithWritesLastLine) {
     EXPECT_EQ(ReadBytes(backup_), ReadBytes(edited_)) << "kept before the write";
 }
 
+// A place where no backup can be kept (read-only media) matters only to a reader that needs
+// writing, and then stops it before the write.
+TEST_F(ApplyTest, BackupPlaceIsJudgedOnlyWhenTheReaderNeedsWriting) {
+    File("plain", "");
+    for (const fs::path& backup : {dir_ / "missing" / "prior.bin", dir_ / "plain" / "prior.bin"}) {
+        SCOPED_TRACE(backup);
+        const CliRun unchanged = Apply(edited_, {"--backup", backup});
+        EXPECT_EQ(unchanged.exit, kExitOk) << unchanged.err;
+        EXPECT_EQ(unchanged.out, "unchanged\n");
+
+        const CliRun check = Apply(factory_, {"--check", "--backup", backup});
+        EXPECT_EQ(check.exit, kExitOk) << check.err;
+        EXPECT_THAT(check.out, EndsWith("would change\n"));
+
+        const CliRun refused = Apply(factory_, {"--backup", backup});
+        EXPECT_EQ(refused.exit, kExitFailed);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_THAT(refused.err, HasSubstr("talverk-cli: cannot write " +
+                                           testing::PrintToString(backup) + ": "));
+        EXPECT_THAT(refused.err, EndsWith("talverk-cli: backup: the backup could not be stored; "
+                                          "the reader was not written\n"));
+        EXPECT_EQ(ReadBytes(eeprom_), ReadBytes(edited_));
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
 // Refused before the reader is reached, even when it would turn out to hold FILE already.
 TEST_F(ApplyTest, AnExistingBackupIsReplacedOnlyWithOverwriteBackup) {
     const std::string earlier = ReadBytes(factory_);

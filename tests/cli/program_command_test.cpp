@@ -132,6 +132,42 @@ TEST_F(ProgramCommandTest, ABackupFolderThatCannotBeUsedStopsTheRunBeforeAnyRead
     }
 }
 
+// A run that ends before its first reader takes back the log and the folder it made, and leaves
+// a log that was there before.
+TEST_F(ProgramCommandTest, ARefusedRunLeavesNoLogNorFolderBehind) {
+    const fs::path edited = data_ / "edited.bin";
+    const fs::path unsound = File("short.bin", "too short");
+    const fs::path log = dir_ / "log.csv";
+    const fs::path backups = dir_ / "backups";
+    fs::create_directory(dir_ / "a folder");
+    const struct {
+        const char* name;
+        CliArgs command;
+        fs::path log;
+    } rows[] = {
+        {"unsound FILE", {"program", unsound, "--simulated-reader"}, log},
+        {"a log that cannot be opened",
+         {"program", edited, "--simulated-reader"},
+         dir_ / "a folder"},
+        {"an unusable simulated EEPROM", {"program", edited, "--simulated-eeprom", unsound}, log},
+        {"no reader reached", {"program", edited}, log},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CliArgs args = row.command;
+        args.insert(args.end(), {"--log", row.log, "--backup-dir", backups, "--count", "1"});
+
+        EXPECT_NE(Cli(args).exit, kExitOk);
+
+        EXPECT_FALSE(fs::exists(log));
+        EXPECT_FALSE(fs::exists(backups));
+    }
+
+    File("log.csv", "earlier,row\r\n");
+    EXPECT_NE(Cli({"program", edited, "--log", log, "--count", "1"}).exit, kExitOk);
+    EXPECT_EQ(ReadBytes(log), "earlier,row\r\n");
+}
+
 TEST_F(ProgramCommandTest, EveryReaderGetsALogRowAndABackupOfItsOwn) {
     const fs::path log = dir_ / "log.csv";
     // Made by the run.

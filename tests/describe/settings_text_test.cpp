@@ -287,6 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "unknown setting \"Fo\\x1B[2Jo\""},
         BadText{"NoPartOfUtf8", Edited("Buzzer: On", "Buzzer: O\xFFn"), 14,
                 "no such item \"O\\xFFn\" for \"Buzzer\""},
+        BadText{"TypedBackslash", Edited("Buzzer: On", "Buzzer: O\\xFFn"), 14,
+                "no such item \"O\\\\xFFn\" for \"Buzzer\""},
         BadText{"InvisibleCharacters", Edited("Buzzer: On", "Buzzer: \xEF\xBB\xBFO\xC2\x85n"), 14,
                 "no such item \"\\xEF\\xBB\\xBFO\\xC2\\x85n\" for \"Buzzer\""},
         BadText{"Missing", Edited("Buzzer: On", ""), 0, "missing setting \"Buzzer\""},

@@ -15,6 +15,9 @@
 
 #include "support/byte_files.hpp"
 #include "sys/error_text.hpp"
+#ifndef _WIN32
+#include "sys/posix/atomic_file_calls.hpp"
+#endif
 
 namespace talverk::sys {
 namespace {
@@ -137,6 +140,64 @@ TEST_F(AtomicFileTest, ProtectedFileOrFolderKeepsTheOldFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "readonly.bin"}));
 }
+#endif
+
+#ifndef _WIN32
+mode_t ModeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Calls that fail with `error`, the owner's always and the mode's when `mode` is set.
+OwnerAndModeCalls Refusing(int error, bool mode) {
+    OwnerAndModeCalls calls = SystemOwnerAndModeCalls();
+    calls.changeOwner = [error](int, uid_t, gid_t) {
+        errno = error;
+        return -1;
+    };
+    if (mode) {
+        calls.changeMode = [error](int, mode_t) {
+            errno = error;
+            return -1;
+        };
+    }
+    return calls;
+}
+
+// A file system without owners or modes refuses them, and the file is saved with what it gives
+// every file; any other failure of the mode ends the save with the old file as it was.
+TEST_F(AtomicFileTest, RefusedOwnerOrModeSavesAndOtherFailuresKeepTheOldFile) {
+    const struct {
+        const char* name;
+        int error;
+        bool mode;
+        bool saved;
+    } rows[] = {
+        {"owner refused", EPERM, false, true},
+        {"mode not implemented (FUSE)", ENOSYS, true, true},
+        {"mode not supported", EOPNOTSUPP, true, true},
+        {"mode not permitted (FAT)", EPERM, true, true},
+        {"mode I/O error", EIO, true, false},
+        {"mode on a read-only file system", EROFS, true, false},
+    };
+    const fs::path path = folder_ / "reader.bin";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes(path, Counting(300));
+        ::chmod(path.c_str(), 0604);
+
+        const auto error = WriteFileAtomically(path, Counting(128), Refusing(row.error, row.mode));
+
+        EXPECT_EQ(error, row.saved ? std::nullopt : std::optional(ErrorText(row.error)));
+        EXPECT_EQ(ReadBytes(path), Counting(row.saved ? 128 : 300));
+        if (!row.saved || !row.mode) {
+            EXPECT_EQ(ModeOf(path), 0604u);
+        }
+        EXPECT_EQ(Entries(), std::set<std::string>{"reader.bin"});
+    }
+}
+
 #endif
 
 }  // namespace

@@ -23,6 +23,7 @@ TEST(QuotedTextTest, ShowsWhatATerminalWouldHideAsBytes) {
                   "\"\\xC2\\x85\\xC2\\xAD\\xE2\\x80\\x8B\\xE2\\x80\\xAE\""},
              Case{"O\xFFn\xC3", "\"O\\xFFn\\xC3\""},                         // no part of UTF-8
              Case{"\xC0\xAF\xED\xA0\x80", "\"\\xC0\\xAF\\xED\\xA0\\x80\""},  // overlong, surrogate
+             Case{"C:\\x1B \\\x1B", "\"C:\\\\x1B \\\\\\x1B\""},              // typed, not a byte
          }) {
         EXPECT_EQ(QuotedText(each.text), each.quoted);
     }

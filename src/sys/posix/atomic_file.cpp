@@ -13,6 +13,7 @@
 #include "sys/error_text.hpp"
 #include "sys/fd_io.hpp"
 #include "sys/path_checks.hpp"
+#include "sys/posix/atomic_file_calls.hpp"
 #include "sys/posix/file_type.hpp"
 #include "sys/temporary_name.hpp"
 #include "sys/unique_fd.hpp"
@@ -95,10 +96,26 @@ SaveTarget CheckSaveTarget(const std::filesystem::path& path) {
 
 // Root gives a replaced file back to its owner; anyone else keeps at least its group where they
 // belong to it. Where neither is allowed, the file becomes the saver's, as a new one would.
-void KeepOwnership(int fd, const struct stat& old) {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        std::ignore = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+void KeepOwnership(int fd, const struct stat& old, const OwnerAndModeCalls& calls) {
+    if (calls.changeOwner(fd, old.st_uid, old.st_gid) != 0) {
+        std::ignore = calls.changeOwner(fd, static_cast<uid_t>(-1), old.st_gid);
     }
+}
+
+// File systems without modes refuse to set one: FAT mounted for another user (EPERM), FAT and
+// others through FUSE, some network shares. The file then has the mode they give every file.
+bool ModesRefused(int error) {
+    return error == ENOSYS || error == EOPNOTSUPP || error == EPERM;
+}
+
+// Before the mode: a change of owner clears the set-ID bits. 0, or the error that ends the save.
+int KeepOwnerAndMode(int fd, const struct stat& old, const OwnerAndModeCalls& calls) {
+    KeepOwnership(fd, old, calls);
+    if (calls.changeMode(fd, old.st_mode & 07777) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    return ModesRefused(error) ? 0 : error;
 }
 
 // Created with O_EXCL and mode 0666 so that the umask gives a new file its usual permissions.
@@ -124,8 +141,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+OwnerAndModeCalls SystemOwnerAndModeCalls() {
+    return {.changeOwner = ::fchown, .changeMode = ::fchmod};
+}
+
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::span<const std::uint8_t> bytes) {
+    return WriteFileAtomically(path, bytes, SystemOwnerAndModeCalls());
+}
+
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
+                                               std::span<const std::uint8_t> bytes,
+                                               const OwnerAndModeCalls& calls) {
     const SaveTarget target = CheckSaveTarget(path);
     if (target.refusal) {
         return target.refusal;
@@ -141,10 +168,8 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
     };
 
     if (target.existing) {
-        // Before the mode: a change of owner clears the set-ID bits.
-        KeepOwnership(fd.get(), *target.existing);
-        if (::fchmod(fd.get(), target.existing->st_mode & 07777) != 0) {
-            return fail(errno);
+        if (const int error = KeepOwnerAndMode(fd.get(), *target.existing, calls); error != 0) {
+            return fail(error);
         }
     }
     if (!WriteFully(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.reset()) {
