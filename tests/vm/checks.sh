@@ -107,7 +107,9 @@ run() {
     mkfifo /tmp/errors
     watch "$_trigger" "$_action" </tmp/errors >"$work/err" &
     _watcher=$!
-    "$@" </dev/null >"$work/out" 2>/tmp/errors
+    # Opened in a subshell without children of its own: in this shell, a background job that ends
+    # meanwhile interrupts the open of the pipe (EINTR), and the watcher would wait for it for ever.
+    ("$@" </dev/null >"$work/out" 2>/tmp/errors)
     rc=$?
     wait $_watcher
     last=$(tail -n 1 "$work/err")

@@ -345,9 +345,12 @@ window_transfer() {
     expect_logged 1 "reset"
 }
 window_read() {
+    ask eeprom
+    _held=$answer
     window_transfer ReadEEPROMCmdBtn
     expect_logged 1 "frame read ok"
-    expect_holds "$first"
+    ask eeprom
+    [ "$answer" = "$_held" ] || problem "the read changed the reader's EEPROM to $answer"
 }
 # The window starts with the factory settings: its Write puts them into the reader.
 window_write() {
