@@ -273,13 +273,27 @@ class WindowFilesTest : public QObject {
         QCOMPARE(panel.toolTip(), QString());
     }
 
-    // A name typed without its extension finds the file a save gave the extension to.
+    // A name typed without its extension finds the file a save gave the extension to, whether
+    // typed alone or as a full path, from the dialog's folder or another.
+    void openDialogFindsANameTypedWithoutItsExtension_data() {
+        QTest::addColumn<bool>("fullPath");
+        QTest::addColumn<bool>("fromElsewhere");
+        QTest::newRow("name") << false << false;
+        QTest::newRow("full path") << true << false;
+        QTest::newRow("full path, dialog in another folder") << true << true;
+    }
+
     void openDialogFindsANameTypedWithoutItsExtension() {
+        QFETCH(bool, fullPath);
+        QFETCH(bool, fromElsewhere);
         Harness h;
         const QTemporaryDir folder;
+        const QTemporaryDir elsewhere;
         fakes::WriteSoundSettingsFile(image::FactoryImage(), folder.filePath("reader1.BIN"));
         bool refused = false;
-        fakes::TypeIntoFileDialog(folder.path(), QStringLiteral("reader1"), &refused);
+        fakes::TypeIntoFileDialog(fromElsewhere ? elsewhere.path() : folder.path(),
+                                  fullPath ? folder.filePath("reader1") : QStringLiteral("reader1"),
+                                  &refused);
         QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
         QVERIFY(!refused);
         QCOMPARE(h.panel(2), QStringLiteral("reader1.BIN"));

@@ -81,6 +81,9 @@ inline void TypeIntoFileDialog(const QString& folder, const QString& name,
         dialog->setDirectory(folder);
         auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(box != nullptr);
+        // Where a user types; the dialog reads the box otherwise while it has the focus.
+        box->setFocus();
+        QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
         QTest::keyClicks(box, name);
         // Such a box would hold the key press below until it is closed.
         QTimer::singleShot(0, [refused] {
