@@ -94,6 +94,11 @@ HelperPortDriver::~HelperPortDriver() {
 }
 
 bool HelperPortDriver::open() {
+    // Found before the line is touched: otherwise the transfer's first request would find it, and
+    // a hand-back would run for a controller nobody held.
+    if (open_ && helper_->gone()) {
+        lost({HelperVerb::kOpen});
+    }
     if (open_) {
         return true;
     }

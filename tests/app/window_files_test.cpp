@@ -29,6 +29,7 @@ namespace {
 
 using Harness = fakes::WindowHarness<fakes::QtVirtualPump>;
 using fakes::AnswerFileDialog;
+using fakes::MessageBoxWatch;
 
 using Byte = std::pair<std::size_t, std::uint8_t>;
 
@@ -65,30 +66,6 @@ void Click(Harness& h, const char* button, const QString& answer) {
     AnswerFileDialog(answer);
     QTest::mouseClick(&h.find<QPushButton>(button), Qt::LeftButton);
 }
-
-// Closes every message box shown while it lives, keeping its text.
-class MessageBoxWatch {
-  public:
-    MessageBoxWatch() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                const QCursor* pointer = QGuiApplication::overrideCursor();
-                busyPointer =
-                    busyPointer || (pointer != nullptr && pointer->shape() == Qt::WaitCursor);
-                box->accept();
-            }
-        });
-        timer_.start(10);
-    }
-
-    QStringList texts;
-    // A box waited under the busy pointer.
-    bool busyPointer = false;
-
-  private:
-    QTimer timer_;
-};
 
 // Files are opened as a user other than root would open them: root reads and writes past every
 // permission otherwise.

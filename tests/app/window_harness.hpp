@@ -101,6 +101,30 @@ inline void TypeIntoFileDialog(const QString& folder, const QString& name,
     });
 }
 
+// Closes every message box shown while it lives, keeping its text.
+class MessageBoxWatch {
+  public:
+    MessageBoxWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                const QCursor* pointer = QGuiApplication::overrideCursor();
+                busyPointer =
+                    busyPointer || (pointer != nullptr && pointer->shape() == Qt::WaitCursor);
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+
+    QStringList texts;
+    // A box waited under the busy pointer.
+    bool busyPointer = false;
+
+  private:
+    QTimer timer_;
+};
+
 // The window on the simulated reader after start-up, shown and active, its events and timers
 // run by `Pump`.
 template <class Pump>

@@ -212,6 +212,36 @@ TEST_F(HelperPortDriverTest, KeyboardThatCannotBeHandedBackIsToldWithItsManualRe
     EXPECT_THAT(told, ElementsAre(lost));
 }
 
+// Waits until the child process `pid` has ended, leaving it for its owner to reap.
+void AwaitEnd(pid_t pid) {
+    siginfo_t ended{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
+    }
+}
+
+// One that ended while idle is found by the next open, before the line is touched: a fresh one
+// serves the transfer, and no hand-back runs for a controller nobody held.
+TEST_F(HelperPortDriverTest, HelperThatEndedBetweenTransfersIsReplacedAtTheNextOpen) {
+    const fs::path helper =
+        Helper("idle", Starts(folder_, "  echo $$ > \"$log.pid\"\n" + ServesThenDies(1),
+                              "  while read r; do echo \"$r\" >> \"$log\"; echo ok; done\n"));
+    HelperPortDriver driver({helper, true});
+    ASSERT_TRUE(driver.open());
+    pid_t first = 0;
+    std::ifstream(folder_ / "requests1.pid") >> first;
+    AwaitEnd(first);
+
+    EXPECT_TRUE(driver.open());
+    EXPECT_TRUE(driver.beginExclusive());
+    driver.endExclusive();
+    driver.close();
+
+    EXPECT_THAT(Lines(folder_ / "starts"), ElementsAre("2"));
+    EXPECT_THAT(Lines(folder_ / "requests2"), ElementsAre("open", "begin", "end", "close"));
+    EXPECT_EQ(driver.failureMessage(), "");
+}
+
 TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {
     const fs::path helper = Helper("dies", Starts(folder_, ServesThenDies(1), "  exit 1\n"));
     HelperPortDriver driver({helper, true});
