@@ -10,6 +10,7 @@
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/pc_keyboard_restore.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::editor {
 namespace {
@@ -34,8 +35,8 @@ SetupWindow::SetupWindow(link::PortDriver& driver, events::EventPump& pump, File
     form_.OpenFileCmdBtn.onClick([this] { loadFromFile(); });
     form_.SaveFileCmdBtn.onClick([this] { saveToFile(); });
     form_.ResetDefaultCmd.onClick([this] { defaultSetting(); });
-    form_.ReadEEPROMCmdBtn.onClick([this] { transfer(&reader::EepromTransfer::ReadFromEeprom); });
-    form_.WriteEEPROMCmdBtn.onClick([this] { transfer(&reader::EepromTransfer::WriteToEeprom); });
+    form_.ReadEEPROMCmdBtn.onClick([this] { transfer(TransferKind::kRead); });
+    form_.WriteEEPROMCmdBtn.onClick([this] { transfer(TransferKind::kWrite); });
     form_.CloseCmdBtn.onClick([this] { requestClose(); });
 }
 
@@ -108,11 +109,14 @@ void SetupWindow::saveToFile() {
     SaveSettingsFile(files_, messages_, form_.StatusBar, image_);
 }
 
-void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {
+void SetupWindow::transfer(TransferKind kind) {
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || transfer_.running() || !driverReady() || !(transfer_.*sequence)().ran()) {
+    if (closing_ || transfer_.running() || !driverReady()) {
         return;
     }
+    const reader::TransferOutcome outcome =
+        kind == TransferKind::kRead ? transfer_.ReadFromEeprom() : transfer_.WriteToEeprom();
+    tellEnding(kind, outcome);
     if (closeHeld_) {
         shutDown();
     }
@@ -131,6 +135,17 @@ bool SetupWindow::driverReady() {
         messages_.showMessage(why);
     }
     return false;
+}
+
+void SetupWindow::tellEnding(TransferKind kind, const reader::TransferOutcome& outcome) {
+    // The stand-in ran the transfer's tail, which the steps here could not.
+    if (driver_.handedBackBy() == link::HandedBackBy::kStandIn) {
+        form_.StatusBar.ShowKeyboardStatus(panels::kEnable);
+        form_.StatusBar.ShowMouseStatus(panels::kEnable);
+    }
+    if (const std::string text = TransferEndingMessage(kind, outcome, driver_); !text.empty()) {
+        messages_.showMessage(text);
+    }
 }
 
 void SetupWindow::shutDown() {

@@ -5,6 +5,7 @@
 #include "editor/file_chooser.hpp"
 #include "editor/message_box.hpp"
 #include "editor/settings_editor.hpp"
+#include "editor/transfer_ending.hpp"
 #include "events/event_pump.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
@@ -53,10 +54,12 @@ class SetupWindow final : public reader::TransferWindow {
     void loadFromFile();
     void saveToFile();
     // A click while a transfer runs is ignored; a close held meanwhile runs once it is over.
-    void transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)());
+    void transfer(TransferKind kind);
     // Opens the driver unless it is open; false, with "Program error." and the driver's reason in
     // a message box, when it cannot be opened.
     bool driverReady();
+    // What the panels and a message box say beyond the transfer's own steps.
+    void tellEnding(TransferKind kind, const reader::TransferOutcome& outcome);
     void shutDown();
 
     link::PortDriver& driver_;

@@ -155,6 +155,7 @@ bool HelperPortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
 }
 
 bool HelperPortDriver::beginExclusive() {
+    handedBackBy_ = link::HandedBackBy::kHolder;
     if (!open_) {
         return true;
     }
@@ -235,6 +236,7 @@ void HelperPortDriver::finishHandBack() {
         line ? ParseResponse(*line) : std::optional<HelperResponse>{};
     if (Succeeded(response)) {
         failure_ = kHandedBackByAnother;
+        handedBackBy_ = link::HandedBackBy::kStandIn;
         rescuer_.reset();
         return;
     }
@@ -243,6 +245,7 @@ void HelperPortDriver::finishHandBack() {
 
 void HelperPortDriver::handBackFailed(const std::string& why) {
     failure_ = KeyboardLostMessage(why.empty() ? "it could not take the controller." : why);
+    handedBackBy_ = link::HandedBackBy::kNobody;
     rescuer_.reset();
     if (launch_.keyboardLost) {
         launch_.keyboardLost(failure_);

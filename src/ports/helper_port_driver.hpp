@@ -58,6 +58,7 @@ class HelperPortDriver final : public link::PortDriver {
     bool beginExclusive() override;
     void endExclusive() override;
     std::string failureMessage() const override { return failure_; }
+    link::HandedBackBy handedBackBy() const override { return handedBackBy_; }
 
   private:
     // The helper's response; empty when it has gone away, and then the keyboard is seen to.
@@ -81,6 +82,7 @@ class HelperPortDriver final : public link::PortDriver {
     // A fresh helper running the hand-back, until its answer is taken.
     std::unique_ptr<HelperConnection> rescuer_;
     std::string failure_;
+    link::HandedBackBy handedBackBy_ = link::HandedBackBy::kHolder;
 };
 
 }  // namespace talverk::ports

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
 #include <fstream>
 #include <vector>
 
@@ -20,7 +21,11 @@
 namespace talverk::app {
 namespace {
 
+using namespace std::chrono_literals;
 using fakes::MessageBoxWatch;
+
+const QString kHandedBack = QStringLiteral(
+    "The port helper ended during the transfer; a fresh one handed the keyboard and mouse back.\n");
 
 // The window over the built simulated helper, started through a script in a folder of its own
 // that notes each helper's process and error output, so that a test can kill one as a crash
@@ -91,6 +96,70 @@ class WindowHelperTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Killed at a moment of the transfer's own clock: the fresh helper's hand-back is told in one
+    // box with what is known of the reader, and the panels say the keyboard and mouse are back.
+    void helperKilledDuringATransfer_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("killedAtMs");
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("Read, in the frame")
+            << QStringLiteral("ReadEEPROMCmdBtn") << 1300
+            << QStringLiteral("The reader's settings were not read; the reader was not changed.");
+        QTest::newRow("Write, taking the line")
+            << QStringLiteral("WriteEEPROMCmdBtn") << 150
+            << QStringLiteral("The reader was not written: it holds its settings as before.");
+        QTest::newRow("Write, after the frame")
+            << QStringLiteral("WriteEEPROMCmdBtn") << 3000
+            << QStringLiteral("The reader confirmed the settings: it holds them now.");
+    }
+
+    void helperKilledDuringATransfer() {
+        QFETCH(QString, button);
+        QFETCH(int, killedAtMs);
+        QFETCH(QString, reader);
+        HelperWindow w;
+        MessageBoxWatch boxes;
+        w.pump.clock().postAfter(std::chrono::milliseconds(killedAtMs), [&w] { w.killHelper(); });
+
+        w.press(qPrintable(button));
+
+        QCOMPARE(boxes.texts, QStringList{kHandedBack + reader});
+        QCOMPARE(w.panel(4), QStringLiteral("Enable"));
+        QCOMPARE(w.panel(6), QStringLiteral("Enable"));
+        QCOMPARE(w.helpers().size(), 2U);
+        QVERIFY(w.errors().contains("handed the keyboard back for a helper that went away"));
+
+        boxes.texts.clear();
+        w.press(qPrintable(button));
+        QVERIFY(w.panel(8).endsWith(QStringLiteral("EEPROM OK")));
+        QCOMPARE(boxes.texts, QStringList{});
+    }
+
+    // With no fresh helper to hand them back, the panels keep saying the keyboard and mouse were
+    // disabled, and the one box gives the way back by hand.
+    void helperKilledDuringATransferAndNoneToHandBack() {
+        HelperWindow w;
+        MessageBoxWatch boxes;
+        w.pump.clock().postAfter(1300ms, [&w] {
+            w.killHelper();
+            w.removeHelper();
+        });
+
+        w.press("ReadEEPROMCmdBtn");
+
+        QCOMPARE(w.panel(4), QStringLiteral("Disable"));
+        QCOMPARE(w.panel(6), QStringLiteral("Disable"));
+        QCOMPARE(boxes.texts.size(), 1);
+        const QString& text = boxes.texts.front();
+        QVERIFY2(text.startsWith(QStringLiteral("The port helper ended during the transfer, and a "
+                                                "fresh one could not hand the keyboard and mouse "
+                                                "back: cannot start the port helper ")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("serio0/drvctl")));
+        QVERIFY(text.endsWith(
+            QStringLiteral("\nThe reader's settings were not read; the reader was not changed.")));
+    }
+
     // Killed between transfers: the next press starts a fresh helper before it touches the line,
     // and runs no hand-back for a controller nobody held.
     void helperKilledBetweenTransfers_data() {

@@ -184,6 +184,7 @@ TEST_F(HelperPortDriverTest, HelperGoneMidTransferIsReplacedForTheHandBack) {
     EXPECT_EQ(driver.failureMessage(),
               "the port helper ended during the transfer; a fresh one handed the keyboard and "
               "mouse back.");
+    EXPECT_EQ(driver.handedBackBy(), link::HandedBackBy::kStandIn);
     // What the controller took since the line was at rest, the write that went unanswered, and
     // the request for the hand-back.
     EXPECT_THAT(Lines(folder_ / "requests2"),
@@ -209,6 +210,7 @@ TEST_F(HelperPortDriverTest, KeyboardThatCannotBeHandedBackIsToldWithItsManualRe
         "  echo -n rescan | sudo tee /sys/bus/serio/devices/serio0/drvctl\n"
         "The same with serio1 brings back a PS/2 mouse.";
     EXPECT_EQ(driver.failureMessage(), lost);
+    EXPECT_EQ(driver.handedBackBy(), link::HandedBackBy::kNobody);
     EXPECT_THAT(told, ElementsAre(lost));
 }
 
@@ -240,6 +242,7 @@ TEST_F(HelperPortDriverTest, HelperThatEndedBetweenTransfersIsReplacedAtTheNextO
     EXPECT_THAT(Lines(folder_ / "starts"), ElementsAre("2"));
     EXPECT_THAT(Lines(folder_ / "requests2"), ElementsAre("open", "begin", "end", "close"));
     EXPECT_EQ(driver.failureMessage(), "");
+    EXPECT_EQ(driver.handedBackBy(), link::HandedBackBy::kHolder);
 }
 
 TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {
