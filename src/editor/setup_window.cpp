@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "editor/editor_messages.hpp"
 #include "editor/settings_files.hpp"
@@ -71,6 +72,7 @@ void SetupWindow::DisableAllBtn() {
 }
 
 void SetupWindow::EnableAllBtn() {
+    buttonsBack_ = transfer_.running();
     for (form::CommandButton* button : CommandButtons(form_)) {
         button->setEnabled(true);
         button->setTabStop(false);
@@ -89,7 +91,7 @@ void SetupWindow::defaultSetting() {
 // A file dialog opened while a transfer takes the line would hold the transfer, and the PC's
 // keyboard and mouse with it, for as long as it stays open.
 void SetupWindow::loadFromFile() {
-    if (transfer_.running()) {
+    if (pressWaits(form_.OpenFileCmdBtn)) {
         return;
     }
     form_.StatusBar.ShowStatus({});
@@ -100,7 +102,7 @@ void SetupWindow::loadFromFile() {
 
 // The image is folded and checksummed even when the dialog is then cancelled.
 void SetupWindow::saveToFile() {
-    if (transfer_.running()) {
+    if (pressWaits(form_.SaveFileCmdBtn)) {
         return;
     }
     form_.StatusBar.ShowStatus({});
@@ -110,16 +112,33 @@ void SetupWindow::saveToFile() {
 }
 
 void SetupWindow::transfer(TransferKind kind) {
+    const bool read = kind == TransferKind::kRead;
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || transfer_.running() || !driverReady()) {
+    if (closing_ || pressWaits(read ? form_.ReadEEPROMCmdBtn : form_.WriteEEPROMCmdBtn) ||
+        !driverReady()) {
         return;
     }
     const reader::TransferOutcome outcome =
-        kind == TransferKind::kRead ? transfer_.ReadFromEeprom() : transfer_.WriteToEeprom();
+        read ? transfer_.ReadFromEeprom() : transfer_.WriteToEeprom();
+    buttonsBack_ = false;
     tellEnding(kind, outcome);
     if (closeHeld_) {
         shutDown();
+    } else if (form::CommandButton* held = std::exchange(heldPress_, nullptr)) {
+        held->click();
     }
+}
+
+// A press before the buttons went off would act some seconds later, unasked; one after they came
+// back is the user's first press on a button that looks ready.
+bool SetupWindow::pressWaits(form::CommandButton& button) {
+    if (!transfer_.running()) {
+        return false;
+    }
+    if (buttonsBack_ && heldPress_ == nullptr) {
+        heldPress_ = &button;
+    }
+    return true;
 }
 
 // Without a driver the controller sequence would only fail port access after port access, and
