@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <chrono>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "app/bindings/main_window.hpp"
@@ -29,14 +30,16 @@ const QString kHandedBack = QStringLiteral(
 
 // The window over the built simulated helper, started through a script in a folder of its own
 // that notes each helper's process and error output, so that a test can kill one as a crash
-// would. The helper is a child of this process, as the window's is.
+// would. The helper is a child of this process, as the window's is. `serve` stands in for the
+// built helper where told.
 class HelperWindow {
   public:
-    HelperWindow() {
+    explicit HelperWindow(const std::string& serve = "exec '" +
+                                                     std::string(TALVERK_PORTD_SIM_PATH) +
+                                                     "' \"$@\"") {
         std::ofstream(helper_.toStdString())
-            << "#!/bin/sh\necho $$ >> '" << qPrintable(folder_.filePath("pids")) << "'\nexec '"
-            << TALVERK_PORTD_SIM_PATH << "' \"$@\" 2>> '" << qPrintable(folder_.filePath("errors"))
-            << "'\n";
+            << "#!/bin/sh\necho $$ >> '" << qPrintable(folder_.filePath("pids")) << "'\n{\n"
+            << serve << "\n} 2>> '" << qPrintable(folder_.filePath("errors")) << "'\n";
         QFile::setPermissions(helper_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         setup.StartUp();
         window.show();
@@ -158,6 +161,21 @@ class WindowHelperTest : public QObject {
         QVERIFY(text.contains(QStringLiteral("serio0/drvctl")));
         QVERIFY(text.endsWith(
             QStringLiteral("\nThe reader's settings were not read; the reader was not changed.")));
+    }
+
+    // A helper that cannot take the controller from the kernel: nothing is touched, and the box
+    // gives its reason.
+    void controllerThatCannotBeTakenSaysWhy() {
+        HelperWindow w(
+            "while read r; do case $r in begin) echo 'fail the port is held: why';; "
+            "*) echo ok;; esac; done");
+        MessageBoxWatch boxes;
+
+        w.press("WriteEEPROMCmdBtn");
+
+        QCOMPARE(w.panel(8), QStringLiteral("Program error."));
+        QCOMPARE(w.panel(4), QString());
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("The port is held: why")});
     }
 
     // Killed between transfers: the next press starts a fresh helper before it touches the line,
