@@ -3,18 +3,16 @@
 #include <iostream>
 #include <string>
 
-#include "app/qt/qt_message_box.hpp"
 #include "backends/port_backend.hpp"
 #include "link/controller_lock.hpp"
 
 namespace talverk::app {
 namespace {
 
-// The Status panel keeps its fixed texts; a keyboard that may be left disabled, and how to get it
-// back, is told in a box of its own and on the error output.
+// At once, for whoever has another keyboard at hand; the window's box follows once the transfer
+// has ended, with what is known of the reader.
 void TellKeyboardLost(const std::string& text) {
     std::cerr << "talverk-setup: " << text << '\n';
-    QtMessageBox().showMessage(text);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "editor/editor_messages.hpp"
 #include "editor/settings_files.hpp"
@@ -10,6 +11,7 @@
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
 #include "link/pc_keyboard_restore.hpp"
+#include "panels/status_panels.hpp"
 
 namespace talverk::editor {
 namespace {
@@ -34,8 +36,8 @@ SetupWindow::SetupWindow(link::PortDriver& driver, events::EventPump& pump, File
     form_.OpenFileCmdBtn.onClick([this] { loadFromFile(); });
     form_.SaveFileCmdBtn.onClick([this] { saveToFile(); });
     form_.ResetDefaultCmd.onClick([this] { defaultSetting(); });
-    form_.ReadEEPROMCmdBtn.onClick([this] { transfer(&reader::EepromTransfer::ReadFromEeprom); });
-    form_.WriteEEPROMCmdBtn.onClick([this] { transfer(&reader::EepromTransfer::WriteToEeprom); });
+    form_.ReadEEPROMCmdBtn.onClick([this] { transfer(TransferKind::kRead); });
+    form_.WriteEEPROMCmdBtn.onClick([this] { transfer(TransferKind::kWrite); });
     form_.CloseCmdBtn.onClick([this] { requestClose(); });
 }
 
@@ -70,6 +72,7 @@ void SetupWindow::DisableAllBtn() {
 }
 
 void SetupWindow::EnableAllBtn() {
+    buttonsBack_ = transfer_.running();
     for (form::CommandButton* button : CommandButtons(form_)) {
         button->setEnabled(true);
         button->setTabStop(false);
@@ -88,7 +91,7 @@ void SetupWindow::defaultSetting() {
 // A file dialog opened while a transfer takes the line would hold the transfer, and the PC's
 // keyboard and mouse with it, for as long as it stays open.
 void SetupWindow::loadFromFile() {
-    if (transfer_.running()) {
+    if (pressWaits(form_.OpenFileCmdBtn)) {
         return;
     }
     form_.StatusBar.ShowStatus({});
@@ -99,7 +102,7 @@ void SetupWindow::loadFromFile() {
 
 // The image is folded and checksummed even when the dialog is then cancelled.
 void SetupWindow::saveToFile() {
-    if (transfer_.running()) {
+    if (pressWaits(form_.SaveFileCmdBtn)) {
         return;
     }
     form_.StatusBar.ShowStatus({});
@@ -108,14 +111,34 @@ void SetupWindow::saveToFile() {
     SaveSettingsFile(files_, messages_, form_.StatusBar, image_);
 }
 
-void SetupWindow::transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)()) {
+void SetupWindow::transfer(TransferKind kind) {
+    const bool read = kind == TransferKind::kRead;
     // Its waits would take the shutdown's timers, and the shutdown would never end.
-    if (closing_ || transfer_.running() || !driverReady() || !(transfer_.*sequence)().ran()) {
+    if (closing_ || pressWaits(read ? form_.ReadEEPROMCmdBtn : form_.WriteEEPROMCmdBtn) ||
+        !driverReady()) {
         return;
     }
+    const reader::TransferOutcome outcome =
+        read ? transfer_.ReadFromEeprom() : transfer_.WriteToEeprom();
+    buttonsBack_ = false;
+    tellEnding(kind, outcome);
     if (closeHeld_) {
         shutDown();
+    } else if (form::CommandButton* held = std::exchange(heldPress_, nullptr)) {
+        held->click();
     }
+}
+
+// A press before the buttons went off would act some seconds later, unasked; one after they came
+// back is the user's first press on a button that looks ready.
+bool SetupWindow::pressWaits(form::CommandButton& button) {
+    if (!transfer_.running()) {
+        return false;
+    }
+    if (buttonsBack_ && heldPress_ == nullptr) {
+        heldPress_ = &button;
+    }
+    return true;
 }
 
 // Without a driver the controller sequence would only fail port access after port access, and
@@ -131,6 +154,17 @@ bool SetupWindow::driverReady() {
         messages_.showMessage(why);
     }
     return false;
+}
+
+void SetupWindow::tellEnding(TransferKind kind, const reader::TransferOutcome& outcome) {
+    // The stand-in ran the transfer's tail, which the steps here could not.
+    if (driver_.handedBackBy() == link::HandedBackBy::kStandIn) {
+        form_.StatusBar.ShowKeyboardStatus(panels::kEnable);
+        form_.StatusBar.ShowMouseStatus(panels::kEnable);
+    }
+    if (const std::string text = TransferEndingMessage(kind, outcome, driver_); !text.empty()) {
+        messages_.showMessage(text);
+    }
 }
 
 void SetupWindow::shutDown() {

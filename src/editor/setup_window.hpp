@@ -5,6 +5,7 @@
 #include "editor/file_chooser.hpp"
 #include "editor/message_box.hpp"
 #include "editor/settings_editor.hpp"
+#include "editor/transfer_ending.hpp"
 #include "events/event_pump.hpp"
 #include "form/main_form.hpp"
 #include "image/config_image.hpp"
@@ -52,11 +53,16 @@ class SetupWindow final : public reader::TransferWindow {
     void defaultSetting();
     void loadFromFile();
     void saveToFile();
-    // A click while a transfer runs is ignored; a close held meanwhile runs once it is over.
-    void transfer(reader::TransferOutcome (reader::EepromTransfer::*sequence)());
+    // A close held meanwhile runs once it is over, else a press held meanwhile.
+    void transfer(TransferKind kind);
+    // True when a transfer runs, so that `button`'s press must not act now: once the transfer has
+    // given the buttons back it is held, to act when the transfer has ended, else it is ignored.
+    bool pressWaits(form::CommandButton& button);
     // Opens the driver unless it is open; false, with "Program error." and the driver's reason in
     // a message box, when it cannot be opened.
     bool driverReady();
+    // What the panels and a message box say beyond the transfer's own steps.
+    void tellEnding(TransferKind kind, const reader::TransferOutcome& outcome);
     void shutDown();
 
     link::PortDriver& driver_;
@@ -70,6 +76,9 @@ class SetupWindow final : public reader::TransferWindow {
     reader::TransferStack stack_;
     reader::EepromTransfer transfer_;
     bool driverOpened_ = false;
+    // The transfer running has given the buttons back; its keyboard reset still holds the line.
+    bool buttonsBack_ = false;
+    form::CommandButton* heldPress_ = nullptr;
     bool closeHeld_ = false;
     bool closing_ = false;
     bool ended_ = false;

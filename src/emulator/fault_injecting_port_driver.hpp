@@ -60,6 +60,7 @@ class FaultInjectingPortDriver final : public link::PortDriver {
     bool beginExclusive() override { return inner_.beginExclusive(); }
     void endExclusive() override { inner_.endExclusive(); }
     std::string failureMessage() const override { return inner_.failureMessage(); }
+    link::HandedBackBy handedBackBy() const override { return inner_.handedBackBy(); }
 
     // In the order they struck.
     const std::vector<InjectedFault>& injected() const { return injected_; }

@@ -14,6 +14,16 @@ constexpr bool IsControllerPort(std::uint16_t port) {
     return port == kDataPort || port == kStatusPort;
 }
 
+// Who gave the operating system its keyboard and mouse back after the last exclusive use.
+enum class HandedBackBy {
+    // Its holder's own steps, whose results tell how that went; also when nothing was taken.
+    kHolder,
+    // The holder went away in the middle, and a stand-in finished the transfer's tail for it.
+    kStandIn,
+    // The holder went away, and no stand-in could finish the tail: they may stay disabled.
+    kNobody,
+};
+
 // Byte access to the controller's I/O ports. Every call reports success; none throws.
 class PortDriver {
   public:
@@ -41,6 +51,9 @@ class PortDriver {
     // Why the last open() or beginExclusive() failed, in words for the user; empty when it
     // succeeded or the driver cannot tell.
     virtual std::string failureMessage() const { return {}; }
+    // Once exclusive use has ended, until it begins again. Anything but kHolder comes with its
+    // account in failureMessage().
+    virtual HandedBackBy handedBackBy() const { return HandedBackBy::kHolder; }
 };
 
 }  // namespace talverk::link

@@ -20,6 +20,9 @@ class HelperConnection {
     virtual std::optional<std::string> receive() = 0;
     // Once send or receive failed: why the helper went away or never came, in words for the user.
     virtual std::string whyGone() = 0;
+    // Without waiting: whether the helper is known to have gone, as one that ended while nobody
+    // asked it anything.
+    virtual bool gone() = 0;
 };
 
 // Starts a helper and connects to it. A helper that cannot be started gives a connection that has

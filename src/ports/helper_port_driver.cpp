@@ -94,6 +94,11 @@ HelperPortDriver::~HelperPortDriver() {
 }
 
 bool HelperPortDriver::open() {
+    // Found before the line is touched: otherwise the transfer's first request would find it, and
+    // a hand-back would run for a controller nobody held.
+    if (open_ && helper_->gone()) {
+        lost({HelperVerb::kOpen});
+    }
     if (open_) {
         return true;
     }
@@ -150,6 +155,7 @@ bool HelperPortDriver::writeByte(std::uint16_t port, std::uint8_t value) {
 }
 
 bool HelperPortDriver::beginExclusive() {
+    handedBackBy_ = link::HandedBackBy::kHolder;
     if (!open_) {
         return true;
     }
@@ -231,6 +237,7 @@ void HelperPortDriver::finishHandBack() {
         line ? ParseResponse(*line) : std::optional<HelperResponse>{};
     if (Succeeded(response)) {
         failure_ = kHandedBackByAnother;
+        handedBackBy_ = link::HandedBackBy::kStandIn;
         rescuer_.reset();
         tell();
         return;
@@ -240,6 +247,7 @@ void HelperPortDriver::finishHandBack() {
 
 void HelperPortDriver::handBackFailed(const std::string& why) {
     failure_ = KeyboardLostMessage(why.empty() ? "it could not take the controller." : why);
+    handedBackBy_ = link::HandedBackBy::kNobody;
     rescuer_.reset();
     if (launch_.keyboardLost) {
         launch_.keyboardLost(failure_);

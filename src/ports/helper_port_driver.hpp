@@ -34,7 +34,8 @@ std::vector<std::string> HelperCommand(const HelperLaunch& launch, bool root);
 // The controller's ports through talverk-portd, the privileged helper that alone touches the port
 // device and the kernel's bindings. Opening starts the helper and asks it to open; closing ends it
 // and waits for it. A helper that cannot be started or refuses fails the open, with its reason in
-// failureMessage(). Should it go away later, every call fails until the driver is opened again.
+// failureMessage(). Should it go away later, every call fails until the driver is opened again;
+// opening an open driver whose helper has ended since starts a fresh one.
 //
 // A helper that goes away while it may hold the controller (exclusive use, or the reader told
 // something that the transfer's tail has not undone) leaves the PC without a keyboard. So a fresh
@@ -57,6 +58,7 @@ class HelperPortDriver final : public link::PortDriver {
     bool beginExclusive() override;
     void endExclusive() override;
     std::string failureMessage() const override { return failure_; }
+    link::HandedBackBy handedBackBy() const override { return handedBackBy_; }
 
   private:
     // The helper's response; empty when it has gone away, and then the keyboard is seen to.
@@ -82,6 +84,7 @@ class HelperPortDriver final : public link::PortDriver {
     // A fresh helper running the hand-back, until its answer is taken.
     std::unique_ptr<HelperConnection> rescuer_;
     std::string failure_;
+    link::HandedBackBy handedBackBy_ = link::HandedBackBy::kHolder;
 };
 
 }  // namespace talverk::ports

@@ -1,5 +1,6 @@
 #include "ports/helper_process.hpp"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -95,6 +96,20 @@ std::string HelperProcess::whyGone() {
     }
     return "the port helper " + command_.front() + " ended without answering (" +
            DescribeStatus(ended_) + ").";
+}
+
+bool HelperProcess::gone() {
+    if (socket_ < 0) {
+        return true;
+    }
+    // A helper that ended has closed its end; one that lives says nothing unasked.
+    pollfd watch{.fd = socket_, .events = POLLIN | POLLRDHUP, .revents = 0};
+    while (::poll(&watch, 1, 0) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return (watch.revents & (POLLHUP | POLLRDHUP | POLLERR)) != 0;
 }
 
 void HelperProcess::reap() {

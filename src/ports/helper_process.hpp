@@ -27,6 +27,7 @@ class HelperProcess final : public HelperConnection {
     bool send(std::string_view line) override;
     std::optional<std::string> receive() override;
     std::string whyGone() override;
+    bool gone() override;
 
   private:
     // Closes the connection and waits for the helper to end.

@@ -1,5 +1,6 @@
 #include "app/bindings/main_window.hpp"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/instance/close_signals.hpp"
@@ -51,6 +54,34 @@ int DriverCalls(const Harness& h, emulator::DriverOp op) {
         std::ranges::count_if(h.controller.transcript(),
                               [op](const emulator::DriverCall& call) { return call.op == op; }));
 }
+
+// Runs `press` from the event loop, once, as soon as `button` is enabled again during a
+// transfer: a user's first press on a button the moment it is given back.
+class PressWhenGivenBack final : public QObject {
+  public:
+    PressWhenGivenBack(Harness& h, QPushButton& button, std::function<void()> press)
+        : h_(h), button_(button), press_(std::move(press)) {
+        button_.installEventFilter(this);
+    }
+
+    bool pressed() const { return pressed_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && button_.isEnabled() && !pressed_ &&
+            h_.setup.transfer().running()) {
+            pressed_ = true;
+            QTimer::singleShot(0, press_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    Harness& h_;
+    QPushButton& button_;
+    std::function<void()> press_;
+    bool pressed_ = false;
+};
 
 struct KeyStroke {
     bool press;
@@ -291,6 +322,53 @@ class MainWindowTest : public QObject {
             QTest::mouseClick(&h.find<QPushButton>("ReadEEPROMCmdBtn"), Qt::LeftButton);
             QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
             QVERIFY2(!dialogShown, button);
+        }
+    }
+
+    // Once a transfer gives the buttons back, its keyboard reset still runs for a moment; a press
+    // then acts once the transfer has ended, from a mouse or a screen reader alike.
+    void firstPressOnAButtonGivenBackActs_data() {
+        QTest::addColumn<QString>("transfer");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("byScreenReader");
+        QTest::newRow("Load after a Read")
+            << QStringLiteral("ReadEEPROMCmdBtn") << QStringLiteral("OpenFileCmdBtn") << false;
+        QTest::newRow("Load after a Write, by a screen reader")
+            << QStringLiteral("WriteEEPROMCmdBtn") << QStringLiteral("OpenFileCmdBtn") << true;
+        QTest::newRow("Save after a Read")
+            << QStringLiteral("ReadEEPROMCmdBtn") << QStringLiteral("SaveFileCmdBtn") << false;
+        QTest::newRow("Read after a Write")
+            << QStringLiteral("WriteEEPROMCmdBtn") << QStringLiteral("ReadEEPROMCmdBtn") << false;
+    }
+
+    void firstPressOnAButtonGivenBackActs() {
+        QFETCH(QString, transfer);
+        QFETCH(QString, button);
+        QFETCH(bool, byScreenReader);
+        Harness h;
+        const fakes::FileDialogCanceller dialogs;
+        auto& pressed = h.find<QPushButton>(qPrintable(button));
+        const PressWhenGivenBack press(h, pressed, [&pressed, byScreenReader] {
+            if (byScreenReader) {
+                // The press shows the button down for a moment before it clicks; the click must
+                // still come during the transfer, as it does at its real pace.
+                const QSignalSpy clicked(&pressed, &QAbstractButton::clicked);
+                QAccessible::queryAccessibleInterface(&pressed)->actionInterface()->doAction(
+                    QAccessibleActionInterface::pressAction());
+                QVERIFY(QTest::qWaitFor([&clicked] { return !clicked.isEmpty(); }));
+            } else {
+                QTest::mouseClick(&pressed, Qt::LeftButton);
+            }
+        });
+
+        QTest::mouseClick(&h.find<QPushButton>(qPrintable(transfer)), Qt::LeftButton);
+
+        QVERIFY(press.pressed());
+        if (button == QStringLiteral("ReadEEPROMCmdBtn")) {
+            QCOMPARE(DriverCalls(h, emulator::DriverOp::kBeginExclusive), 2);
+            QCOMPARE(h.panel(8), QStringLiteral("Read EEPROM OK"));
+        } else {
+            QCOMPARE(dialogs.cancelled(), 1);
         }
     }
 

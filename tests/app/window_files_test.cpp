@@ -29,6 +29,7 @@ namespace {
 
 using Harness = fakes::WindowHarness<fakes::QtVirtualPump>;
 using fakes::AnswerFileDialog;
+using fakes::MessageBoxWatch;
 
 using Byte = std::pair<std::size_t, std::uint8_t>;
 
@@ -65,30 +66,6 @@ void Click(Harness& h, const char* button, const QString& answer) {
     AnswerFileDialog(answer);
     QTest::mouseClick(&h.find<QPushButton>(button), Qt::LeftButton);
 }
-
-// Closes every message box shown while it lives, keeping its text.
-class MessageBoxWatch {
-  public:
-    MessageBoxWatch() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                const QCursor* pointer = QGuiApplication::overrideCursor();
-                busyPointer =
-                    busyPointer || (pointer != nullptr && pointer->shape() == Qt::WaitCursor);
-                box->accept();
-            }
-        });
-        timer_.start(10);
-    }
-
-    QStringList texts;
-    // A box waited under the busy pointer.
-    bool busyPointer = false;
-
-  private:
-    QTimer timer_;
-};
 
 // Files are opened as a user other than root would open them: root reads and writes past every
 // permission otherwise.
@@ -273,13 +250,27 @@ class WindowFilesTest : public QObject {
         QCOMPARE(panel.toolTip(), QString());
     }
 
-    // A name typed without its extension finds the file a save gave the extension to.
+    // A name typed without its extension finds the file a save gave the extension to, whether
+    // typed alone or as a full path, from the dialog's folder or another.
+    void openDialogFindsANameTypedWithoutItsExtension_data() {
+        QTest::addColumn<bool>("fullPath");
+        QTest::addColumn<bool>("fromElsewhere");
+        QTest::newRow("name") << false << false;
+        QTest::newRow("full path") << true << false;
+        QTest::newRow("full path, dialog in another folder") << true << true;
+    }
+
     void openDialogFindsANameTypedWithoutItsExtension() {
+        QFETCH(bool, fullPath);
+        QFETCH(bool, fromElsewhere);
         Harness h;
         const QTemporaryDir folder;
+        const QTemporaryDir elsewhere;
         fakes::WriteSoundSettingsFile(image::FactoryImage(), folder.filePath("reader1.BIN"));
         bool refused = false;
-        fakes::TypeIntoFileDialog(folder.path(), QStringLiteral("reader1"), &refused);
+        fakes::TypeIntoFileDialog(fromElsewhere ? elsewhere.path() : folder.path(),
+                                  fullPath ? folder.filePath("reader1") : QStringLiteral("reader1"),
+                                  &refused);
         QTest::mouseClick(&h.find<QPushButton>("OpenFileCmdBtn"), Qt::LeftButton);
         QVERIFY(!refused);
         QCOMPARE(h.panel(2), QStringLiteral("reader1.BIN"));

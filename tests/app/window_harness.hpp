@@ -81,6 +81,9 @@ inline void TypeIntoFileDialog(const QString& folder, const QString& name,
         dialog->setDirectory(folder);
         auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(box != nullptr);
+        // Where a user types; the dialog reads the box otherwise while it has the focus.
+        box->setFocus();
+        QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
         QTest::keyClicks(box, name);
         // Such a box would hold the key press below until it is closed.
         QTimer::singleShot(0, [refused] {
@@ -97,6 +100,30 @@ inline void TypeIntoFileDialog(const QString& folder, const QString& name,
         }
     });
 }
+
+// Closes every message box shown while it lives, keeping its text.
+class MessageBoxWatch {
+  public:
+    MessageBoxWatch() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                const QCursor* pointer = QGuiApplication::overrideCursor();
+                busyPointer =
+                    busyPointer || (pointer != nullptr && pointer->shape() == Qt::WaitCursor);
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+
+    QStringList texts;
+    // A box waited under the busy pointer.
+    bool busyPointer = false;
+
+  private:
+    QTimer timer_;
+};
 
 // The window on the simulated reader after start-up, shown and active, its events and timers
 // run by `Pump`.

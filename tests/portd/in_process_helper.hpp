@@ -80,6 +80,7 @@ class InProcessHelper final : public ports::HelperConnection {
     }
 
     std::string whyGone() override { return "the helper in this process died."; }
+    bool gone() override { return dead_; }
 
   private:
     events::VirtualClockPump pump_;

@@ -199,6 +199,7 @@ TEST_F(HelperPortDriverTest, HelperGoneMidTransferIsReplacedForTheHandBack) {
         "back.";
     EXPECT_EQ(driver.failureMessage(), handedBack);
     EXPECT_THAT(told, ElementsAre(handedBack)) << "as the transfer ends, once";
+    EXPECT_EQ(driver.handedBackBy(), link::HandedBackBy::kStandIn);
     // What the controller took since the line was at rest, the write that went unanswered, and
     // the request for the hand-back.
     EXPECT_THAT(Lines(folder_ / "requests2"),
@@ -228,7 +229,39 @@ TEST_F(HelperPortDriverTest, KeyboardThatCannotBeHandedBackIsToldWithItsManualRe
         "The same with serio1 brings back a PS/2 mouse.";
     EXPECT_EQ(driver.failureMessage(), lost);
     EXPECT_THAT(lostKeyboard, ElementsAre(lost));
+    EXPECT_EQ(driver.handedBackBy(), link::HandedBackBy::kNobody);
     EXPECT_THAT(told, ElementsAre(lost));
+}
+
+// Waits until the child process `pid` has ended, leaving it for its owner to reap.
+void AwaitEnd(pid_t pid) {
+    siginfo_t ended{};
+    while (::waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
+    }
+}
+
+// One that ended while idle is found by the next open, before the line is touched: a fresh one
+// serves the transfer, and no hand-back runs for a controller nobody held.
+TEST_F(HelperPortDriverTest, HelperThatEndedBetweenTransfersIsReplacedAtTheNextOpen) {
+    const fs::path helper =
+        Helper("idle", Starts(folder_, "  echo $$ > \"$log.pid\"\n" + ServesThenDies(1),
+                              "  while read r; do echo \"$r\" >> \"$log\"; echo ok; done\n"));
+    HelperPortDriver driver({helper, true});
+    ASSERT_TRUE(driver.open());
+    pid_t first = 0;
+    std::ifstream(folder_ / "requests1.pid") >> first;
+    AwaitEnd(first);
+
+    EXPECT_TRUE(driver.open());
+    EXPECT_TRUE(driver.beginExclusive());
+    driver.endExclusive();
+    driver.close();
+
+    EXPECT_THAT(Lines(folder_ / "starts"), ElementsAre("2"));
+    EXPECT_THAT(Lines(folder_ / "requests2"), ElementsAre("open", "begin", "end", "close"));
+    EXPECT_EQ(driver.failureMessage(), "");
+    EXPECT_EQ(driver.handedBackBy(), link::HandedBackBy::kHolder);
 }
 
 TEST_F(HelperPortDriverTest, HelperGoneWithNothingTakenNeedsNoHandBack) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <utility>
 
 namespace talverk::app {
@@ -32,21 +33,38 @@ class SettingsFileDialog final : public QFileDialog {
     SettingsFileDialog(QWidget* parent, QString extension)
         : QFileDialog(parent), extension_(std::move(extension)) {}
 
+    // The file the user chose, once the dialog was accepted.
+    QString chosen() const {
+        const QStringList selected = selectedFiles();
+        return !withExtension_.isEmpty() || selected.isEmpty() ? withExtension_ : selected.front();
+    }
+
     void accept() override {
-        const QStringList typed = selectedFiles();
-        if (acceptMode() == AcceptOpen && typed.size() == 1) {
-            const QFileInfo file(typed.front());
-            const QString withExtension = typed.front() + u'.' + extension_;
-            if (!file.exists() && !file.fileName().contains(u'.') &&
-                QFileInfo::exists(withExtension)) {
-                selectFile(withExtension);
+        if (acceptMode() == AcceptOpen) {
+            const QFileInfo typed(typedPath());
+            const QString withExtension = typed.filePath() + u'.' + extension_;
+            if (!typed.filePath().isEmpty() && !typed.exists() &&
+                !typed.fileName().contains(u'.') && QFileInfo(withExtension).isFile()) {
+                withExtension_ = withExtension;
+                // The dialog's own check reads the name box, and selecting the file would not
+                // change the box while the user's focus is in it.
+                QDialog::accept();
+                return;
             }
         }
         QFileDialog::accept();
     }
 
   private:
+    // The name box's text, from the folder shown unless typed whole; empty when nothing is typed.
+    QString typedPath() const {
+        const auto* box = findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"));
+        return box == nullptr || box->text().isEmpty() ? QString()
+                                                       : directory().absoluteFilePath(box->text());
+    }
+
     QString extension_;
+    QString withExtension_;
 };
 
 std::optional<std::filesystem::path> Choose(QFileDialog::AcceptMode mode, std::string_view filter) {
@@ -60,10 +78,10 @@ std::optional<std::filesystem::path> Choose(QFileDialog::AcceptMode mode, std::s
     if (mode == QFileDialog::AcceptSave) {
         dialog.setDefaultSuffix(Extension(filter));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty()) {
         return std::nullopt;
     }
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    return std::filesystem::path(dialog.chosen().toStdString());
 }
 
 }  // namespace
