@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything but the benchmarks with AddressSanitizer, UndefinedBehaviorSanitizer and the
-# standard library's bounds checks, and runs every test; then builds the Release tree, the Debian
-# package from it and checks it; last cross-builds the core, talverk-cli and their tests for Windows
-# and runs those tests under wine. Ends with the time each stage took.
+# standard library's bounds checks, and runs every test; then holds the Ansible collection against
+# ansible-test and ansible-lint; builds the Release tree, the Debian package from it and checks it;
+# last cross-builds the core, talverk-cli and their tests for Windows and runs those tests under
+# wine. Ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/build-steps.bash
@@ -29,6 +30,7 @@ BuildSanitized() {
 stage dependencies scripts/install-deps
 stage "sanitizer build" BuildSanitized
 stage "sanitizer tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
+stage "collection check" scripts/check-collection
 scripts/check-package
 stage "reader QEMU" tests/vm/reader-qemu/build-qemu
 stage "VM scenarios" scripts/vm-test build-release

@@ -1,6 +1,9 @@
-# Warnings and sanitizers are per target, never directory-wide.
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+
+# Warnings, hardening and sanitizers are per target, never directory-wide.
 function(talverk_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror=switch)
+  talverk_harden(${target})
   if(SANITIZERS)
     list(JOIN SANITIZERS "," _sanitizers)
     # The library's own checks catch an index past the end of a std::array or std::span that stays
