@@ -13,7 +13,7 @@ import tempfile
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 # What a user meets: the window's controls, not the parts Qt builds them of.
 CONTROL_ROLES = {"frame", "panel", "check box", "radio button", "combo box", "text", "push button",
@@ -167,8 +167,9 @@ class Window:
                 self.controls.append(Control(child, WINDOW_LEVEL))
 
     def _focus(self, event):
+        # The role and name the event brought: no call back to a window that may be busy.
         if event.detail1:
-            self.focused.append((event.source.getRoleName(), event.source.name))
+            self.focused.append((event.source.getRole(), event.source.name))
 
     def get(self, role, name, page=None):
         found = [c for c in self.controls
@@ -233,16 +234,16 @@ def tab_walk(window, page):
     walk = []
     for _ in range(120):
         before = len(window.focused)
-        role, name = window.focused[-1] if window.focused else ("", "")
-        if role == "text" and name == "Manual Setting Text":
+        role, name = window.focused[-1] if window.focused else (None, "")
+        if role == pyatspi.ROLE_TEXT and name == "Manual Setting Text":
             ctrl_tab()
-        elif role == "text" and not name == "Caution":
+        elif role == pyatspi.ROLE_TEXT and name != "Caution":
             key(PAGE_DOWN)
         else:
             key(TAB)
         wait_for(lambda: len(window.focused) > before, f"a focus change after {name!r}")
         role, name = window.focused[-1]
-        if role == "page tab list":
+        if role == pyatspi.ROLE_PAGE_TAB_LIST:
             return walk
         walk.append(name)
     fail(f"Tab on page {page} never came back to the tab bar: {walk}")
@@ -250,6 +251,8 @@ def tab_walk(window, page):
 
 
 def main():
+    # A window built with the sanitizers, on a busy machine, answers slowly.
+    Atspi.set_timeout(20000, 30000)
     window = Window(sys.argv[1])
 
     print("Role and name table (page, role, name, labelled by):")
