@@ -28,8 +28,8 @@ FRAMES = [
     "Set Keyboard Configuration", "Set Prefix / Suffix", "Set Preamble / Postamble", "Send Control",
     "Field Output Order", "Block Output Order", "Exp Date Separator", "Exp Date Format",
 ]
-BUTTONS = ["Load from File", "Save to File", "Default Setting", "Read from EEPROM", "Write to EEPROM",
-           "Close Application"]
+BUTTONS = ["Load from File", "Save to File", "Default Setting", "Read from EEPROM",
+           "Write to EEPROM", "Close Application"]
 TAB_BAR = "Set Interface & Magnetic String & Keyboard Configuration"
 
 # Tab from the tab bar round to it again, with the factory settings: every enabled control of the
@@ -37,8 +37,8 @@ TAB_BAR = "Set Interface & Magnetic String & Keyboard Configuration"
 TAB_WALKS = [
     ["Caution", "Set Enable Tracks", "Set Require Tracks", "Carriage Return",
      "Change Carriage Return Code Default Setting", "First", "Second", "Third", "Transmit SS/ES",
-     "Caps Lock", "Output CR If Read Nothing", "Raw Data Output", "ALT Mode", "Set Keyboard Country",
-     "Set Transmit Speed", "Standard Configuration", "Buzzer"] + BUTTONS,
+     "Caps Lock", "Output CR If Read Nothing", "Raw Data Output", "ALT Mode",
+     "Set Keyboard Country", "Set Transmit Speed", "Standard Configuration", "Buzzer"] + BUTTONS,
     ["TK1 Prefix Enable", "TK1 Suffix Enable", "TK2 Prefix Enable", "TK2 Suffix Enable",
      "TK3 Prefix Enable", "TK3 Suffix Enable", "Preamble Eanble", "Postamble Enable",
      "Send Control Disable", "Enable", "TK1 Block A Enable", "TK1 Block B Enable",
@@ -124,9 +124,10 @@ class Window:
         wait_for(self._found, "the window on the accessibility bus")
         self.frame = self.app[0]
         # No window manager activates it here: a second start brings the window to the front.
-        check(subprocess.run([program, self.folder.name]).returncode == 0, "a second start ends with 0")
+        second = subprocess.run([program, self.folder.name])
+        check(second.returncode == 0, "a second start ends with 0")
         wait_for(lambda: has(self.frame, pyatspi.STATE_ACTIVE), "the window active")
-        wait_for(lambda: self._pages_built(), "the pages not shown at start")
+        wait_for(self._pages_built, "the pages not shown at start")
         self.controls = []
         self._gather(self.frame, WINDOW_LEVEL)
 
@@ -151,7 +152,7 @@ class Window:
         return None
 
     def _gather(self, obj, page):
-        for index, child in enumerate(obj):
+        for child in obj:
             role = child.getRoleName()
             if role in CONTROL_ROLES:
                 self.controls.append(Control(child, page))
@@ -171,9 +172,8 @@ class Window:
         if event.detail1:
             self.focused.append((event.source.getRole(), event.source.name))
 
-    def get(self, role, name, page=None):
-        found = [c for c in self.controls
-                 if c.role == role and c.name == name and (page is None or c.page == page)]
+    def get(self, role, name):
+        found = [c for c in self.controls if c.role == role and c.name == name]
         check(len(found) == 1, f"one {role} {name!r}: {found}")
         return found[0].obj
 
@@ -259,7 +259,8 @@ def main():
     for c in window.controls:
         print(f"  {c.page:2} | {c.role:12} | {c.name!r} | {labelled_by(c.obj)}")
 
-    check(window.frame.getRoleName() == "frame", f"the window is a frame: {window.frame.getRoleName()}")
+    role = window.frame.getRoleName()
+    check(role == "frame", f"the window is a frame: {role}")
     check(window.frame.name.startswith("Talverk Configuration Setup AP"), window.frame.name)
     radios = [c.name for c in window.controls if c.role == "radio button"]
     check(sorted(radios) == sorted(OPTIONS), f"the options are radio buttons: {radios}")
@@ -306,8 +307,8 @@ def main():
     act(buzzer, "Toggle")
     act(standard, "Toggle")
     check(not has(field_output, pyatspi.STATE_CHECKED), "Enable unticked by the Write")
-    check(has(buzzer, pyatspi.STATE_CHECKED) == buzzing and not has(specific, pyatspi.STATE_CHECKED),
-          "the factory settings shown again")
+    check(has(buzzer, pyatspi.STATE_CHECKED) == buzzing
+          and not has(specific, pyatspi.STATE_CHECKED), "the factory settings shown again")
     window.transfer("Read from EEPROM", "Read EEPROM OK")
     check(has(buzzer, pyatspi.STATE_CHECKED) != buzzing, "Buzzer as written")
     check(has(specific, pyatspi.STATE_CHECKED) and not has(standard, pyatspi.STATE_CHECKED),
