@@ -30,5 +30,6 @@ stage dependencies scripts/install-deps
 stage "sanitizer build" BuildSanitized
 stage "sanitizer tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/check-package
+stage "reader QEMU" tests/vm/reader-qemu/build-qemu
 stage "VM scenarios" scripts/vm-test build-release
 scripts/windows-build

@@ -1,7 +1,6 @@
 #include "portd/hand_back.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "link/controller_commands.hpp"
@@ -11,10 +10,9 @@
 #include "reader/reader_frames.hpp"
 #include "reader/reader_wire.hpp"
 #include "reader/transfer_stack.hpp"
+#include "reader/transfer_tail.hpp"
 
 namespace talverk::portd {
-
-using namespace std::chrono_literals;
 
 bool HandBack(link::PortDriver& driver, events::EventPump& pump,
               std::span<const reader::KeyboardLineWatch> line, Takeover takeover) {
@@ -45,13 +43,11 @@ bool HandBack(link::PortDriver& driver, events::EventPump& pump,
     }
     // The reader's answer to the frame just ended.
     steps.emptied(ports.TakeWaitingBytes());
-    if (std::ranges::any_of(now, &reader::KeyboardLineWatch::settingModeMayBeOn)) {
-        steps.took(stack.frames().ResetReader());
-        ports.WaitMs(3000ms);
-    }
-    steps.took(commands.RestoreKeyboardAndMouse());
-    ports.WaitMs(100ms);
-    steps.took(commands.ResetKeyboard());
+    const bool settingMode =
+        std::ranges::any_of(now, &reader::KeyboardLineWatch::settingModeMayBeOn);
+    const reader::TailResult tail = reader::CloseTransfer(
+        stack, settingMode ? reader::ReaderEnding::kResetAndSettle : reader::ReaderEnding::kNone);
+    steps.driverFailed = steps.driverFailed || tail.driverFailed;
     if (taken) {
         driver.endExclusive();
     }

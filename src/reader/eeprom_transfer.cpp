@@ -26,7 +26,8 @@ EepromBytes ImageBytes(const image::ConfigImage& image) {
 
 EepromTransfer::EepromTransfer(TransferStack& stack, image::ConfigImage& image,
                                TransferWindow& window)
-    : trail_(stack.trail()),
+    : stack_(stack),
+      trail_(stack.trail()),
       ports_(stack.ports()),
       commands_(stack.commands()),
       frames_(stack.frames()),
@@ -74,18 +75,18 @@ void EepromTransfer::readSequence(TransferOutcome& outcome) {
         // either of which would fail a sound reader's checksum.
         outcome.checksumHolds = image::VerifyChecksum(image_);
         ports_.WaitMs(100ms);
-        const bool tailClean = resetReaderAndHandBack(outcome);
-        outcome.succeeded = outcome.reply.whole && outcome.checksumHolds && tailClean;
-        // Whatever the read brought is shown.
-        window_.ShowConfigImage();
-        if (!outcome.checksumHolds) {
-            ports_.panels().ShowStatus(kEepromDataError);
-        }
-        window_.EnableAllBtn();
+        close(outcome, ReaderEnding::kResetAndSettle, [this, &outcome] {
+            // Whatever the read brought is shown.
+            window_.ShowConfigImage();
+            if (!outcome.checksumHolds) {
+                ports_.panels().ShowStatus(kEepromDataError);
+            }
+            window_.EnableAllBtn();
+        });
+        outcome.succeeded = outcome.reply.whole && outcome.checksumHolds && outcome.tailClean();
     } else {
         abandonLine(outcome);
     }
-    resetKeyboard(outcome);
 }
 
 void EepromTransfer::writeSequence(TransferOutcome& outcome) {
@@ -108,13 +109,11 @@ void EepromTransfer::writeSequence(TransferOutcome& outcome) {
         } else {
             ports_.panels().ShowStatus(kEepromDataError);
         }
-        const bool tailClean = resetReaderAndHandBack(outcome);
-        outcome.succeeded = outcome.written == ReaderWrite::kAcknowledged && tailClean;
-        window_.EnableAllBtn();
+        close(outcome, ReaderEnding::kResetAndSettle, [this] { window_.EnableAllBtn(); });
+        outcome.succeeded = outcome.written == ReaderWrite::kAcknowledged && outcome.tailClean();
     } else {
         abandonLine(outcome);
     }
-    resetKeyboard(outcome);
 }
 
 bool EepromTransfer::takeLine(TransferOutcome& outcome) {
@@ -149,25 +148,17 @@ void EepromTransfer::readFrame(TransferOutcome& outcome) {
     outcome.reply = frames_.JudgeReply(reply);
 }
 
-bool EepromTransfer::resetReaderAndHandBack(TransferOutcome& outcome) {
-    link::StepResult tail;
-    outcome.readerReset = tail.took(frames_.ResetReader());
-    ports_.WaitMs(3000ms);
-    outcome.handedBack.controller = tail.took(commands_.RestoreKeyboardAndMouse());
-    return outcome.readerReset && !tail.driverFailed;
+void EepromTransfer::close(TransferOutcome& outcome, ReaderEnding ending,
+                           const std::function<void()>& handedBack) {
+    const TailResult tail = CloseTransfer(stack_, ending, handedBack);
+    outcome.readerReset = tail.readerReset;
+    outcome.handedBack = tail.handedBack;
+    outcome.tailDriverFailed = tail.driverFailed;
 }
 
 void EepromTransfer::abandonLine(TransferOutcome& outcome) {
-    outcome.readerReset = frames_.ResetReader().done;
-    outcome.handedBack.controller = commands_.RestoreKeyboardAndMouse().done;
-    ports_.panels().ShowStatus(kDisableKeyboardAndMouseError);
-}
-
-void EepromTransfer::resetKeyboard(TransferOutcome& outcome) {
-    ports_.WaitMs(100ms);
-    const link::StepResult reset = commands_.ResetKeyboard();
-    outcome.handedBack.keyboard = reset.done;
-    outcome.succeeded = outcome.succeeded && !reset.driverFailed;
+    close(outcome, ReaderEnding::kReset,
+          [this] { ports_.panels().ShowStatus(kDisableKeyboardAndMouseError); });
 }
 
 }  // namespace talverk::reader

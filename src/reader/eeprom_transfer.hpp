@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "image/config_image.hpp"
 #include "link/controller_commands.hpp"
 #include "link/port_access.hpp"
@@ -7,6 +9,7 @@
 #include "reader/status_trail.hpp"
 #include "reader/transfer_outcome.hpp"
 #include "reader/transfer_stack.hpp"
+#include "reader/transfer_tail.hpp"
 #include "reader/transfer_window.hpp"
 
 namespace talverk::reader {
@@ -41,14 +44,13 @@ class EepromTransfer {
     void disableButtons();
     // The reply frame's data go into the image before its check byte is judged.
     void readFrame(TransferOutcome& outcome);
-    // Reader reset, the pause after it, and the controller handed back; true when the reader
-    // answered and no port access failed, so that a frame's success still stands.
-    bool resetReaderAndHandBack(TransferOutcome& outcome);
+    // The closing steps, into `outcome`.
+    void close(TransferOutcome& outcome, ReaderEnding ending,
+               const std::function<void()>& handedBack);
     // The line could not be taken: reset the reader and hand back what was taken.
     void abandonLine(TransferOutcome& outcome);
-    // A port access that fails here spoils a success.
-    void resetKeyboard(TransferOutcome& outcome);
 
+    TransferStack& stack_;
     StatusTrail& trail_;
     link::PortAccess& ports_;
     link::ControllerCommands& commands_;

@@ -63,8 +63,14 @@ struct TransferOutcome {
     bool readerReset = false;
     // Nothing when the controller was never taken.
     HandedBack handedBack;
+    // A port access failed while the transfer handed back ("Program error."), which may have cost
+    // the reset's answer: told apart from a reader that did not answer.
+    bool tailDriverFailed = false;
 
     bool ran() const { return reach != TransferReach::kNotStarted; }
+    // The reader confirmed its reset and every port access of the closing steps went through, so
+    // that a frame's success still stands.
+    bool tailClean() const { return readerReset && !tailDriverFailed; }
     // Leading image bytes that now hold the reader's; 0 when a Read left the image as it was.
     std::size_t bytesRead() const { return bytesCopied; }
 };

@@ -8,6 +8,9 @@
 set(kept_apart_portd editor describe emulator form keys image)
 # The port backends reach the reader's bytes, never the settings image.
 set(kept_apart_ports image)
+# The simulated reader stands beside the real backends, never on them: a simulated transfer that
+# reached /dev/port through them would touch the PC it runs on.
+set(kept_apart_emulator ports)
 
 file(STRINGS "${README}" readme_lines REGEX "^src/[a-z_]+/ ")
 set(order "")

@@ -1,0 +1,2 @@
+#include "ports/dev_port.hpp"
+#include "link/wait.hpp"
