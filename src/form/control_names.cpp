@@ -204,13 +204,17 @@ std::string ControlName(const ControlRow& row) {
     return {};
 }
 
-const ControlRow* NamingLabel(const ControlRow& row) {
+const ControlRow* Namer(const ControlRow& row) {
     const Naming* naming = NamingOf(row);
     if (naming == nullptr || naming->namer.empty()) {
         return nullptr;
     }
-    const ControlRow* namer = Member(naming->namer, row.index);
-    return namer->kind == ControlKind::kLabel ? namer : nullptr;
+    return Member(naming->namer, row.index);
+}
+
+const ControlRow* NamingLabel(const ControlRow& row) {
+    const ControlRow* namer = Namer(row);
+    return namer != nullptr && namer->kind == ControlKind::kLabel ? namer : nullptr;
 }
 
 std::string WithoutMnemonic(std::string_view caption) {

@@ -15,6 +15,10 @@ namespace talverk::form {
 // no focus, and for the tab control, whose tabs say their captions.
 std::string ControlName(const ControlRow& row);
 
+// The control whose caption names `row`: a label beside it, a check box that switches it on or a
+// frame it sits in; nullptr when none does.
+const ControlRow* Namer(const ControlRow& row);
+
 // The label that names `row` from beside it; nullptr when no label does.
 const ControlRow* NamingLabel(const ControlRow& row);
 

@@ -1,4 +1,6 @@
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -26,17 +28,16 @@ QAccessibleInterface& Face(QObject* object) {
     return *face;
 }
 
-// The name `widget` has for a screen reader. On Unix Qt says a drop-down list's current item as its
-// name, since the AT-SPI bridge tells of a new pick by a change of name, and its label through a
-// relation (see the buddies below); there the list's accessible name stands for what it is called.
+// The name `widget` has for a screen reader.
 QString HeardName(QWidget& widget) {
-    QAccessibleInterface& face = Face(&widget);
-#ifdef Q_OS_UNIX
-    if (face.role() == QAccessible::ComboBox) {
-        return widget.accessibleName();
-    }
-#endif
-    return face.text(QAccessible::Name);
+    return Face(&widget).text(QAccessible::Name);
+}
+
+// Assistive technology's `action` on the widget called `name`, which must offer it.
+void DoAction(Harness& h, const char* name, const QString& action) {
+    QAccessibleActionInterface* actions = Face(&h.find<QWidget>(name)).actionInterface();
+    QVERIFY2(actions != nullptr && actions->actionNames().contains(action), name);
+    actions->doAction(action);
 }
 
 // The widgets under `under` that can take the focus, by object name; the tab bar's scroll
@@ -190,6 +191,35 @@ class AccessibilityTest : public QObject {
         QCOMPARE(h.setup.form().ManualSettingText.text(), std::string());
         PressByKeyboard(h, "CloseCmdBtn");
         QVERIFY(h.setup.ended());
+    }
+
+    // The window is a frame, the options radio buttons, and a list says its caption with its item
+    // as its value. Toggle sets a check box and an option as a click does (a second one leaves the
+    // option selected), Press presses a button, and a list takes the focus when asked to.
+    void assistiveTechnologyActsAsAClick() {
+        Harness h;
+        form::MainForm& form = h.setup.form();
+        QCOMPARE(Face(&h.window).role(), QAccessible::Window);
+        QCOMPARE(Face(&h.find<QWidget>("SetKBConfigOption(1)")).role(), QAccessible::RadioButton);
+        QAccessibleInterface& country = Face(&h.find<QWidget>("CountryCombo"));
+        QCOMPARE(country.text(QAccessible::Name), QStringLiteral("Set Keyboard Country"));
+        QCOMPARE(country.text(QAccessible::Value), QStringLiteral("US"));
+
+        const bool buzzing = form.BuzzerCheck.checked();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        DoAction(h, "BuzzerCheck", toggle);
+        QCOMPARE(form.BuzzerCheck.checked(), !buzzing);
+        for (int times = 1; times <= 2; ++times) {
+            DoAction(h, "SetKBConfigOption(1)", toggle);
+            QCOMPARE(form.SetKBConfigOption.selected(), 1);
+            QVERIFY(h.find<QAbstractButton>("SetKBConfigOption(1)").isChecked());
+            QVERIFY(!h.find<QAbstractButton>("SetKBConfigOption(0)").isChecked());
+        }
+        DoAction(h, "CountryCombo", QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(QApplication::focusWidget(), &h.find<QWidget>("CountryCombo"));
+        DoAction(h, "ResetDefaultCmd", QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(form.BuzzerCheck.checked(), buzzing);
+        QCOMPARE(form.SetKBConfigOption.selected(), 0);
     }
 
     // A label names the control beside it for a screen reader, and is its buddy; the legend and

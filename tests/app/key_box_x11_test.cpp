@@ -310,6 +310,87 @@ class KeyBoxX11Test : public QObject {
         QVERIFY(!check.isChecked());
     }
 
+    // Page Down and Page Up alone leave a key box for the next or previous control in the Tab
+    // order, and leave its keys as they were; with a modifier they are keys for the box.
+    void pageKeysLeaveAKeyBox_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("modifier");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("sequence, Page Down") << "PreambleText" << QString() << "Next"
+                                             << "PostambleCheck";
+        QTest::newRow("sequence, Page Up") << "PostambleText" << QString() << "Prior"
+                                           << "PostambleCheck";
+        QTest::newRow("single key, Page Down") << "SetKeyText" << QString() << "Next"
+                                               << "FieldOutputCheck";
+        QTest::newRow("keypad Page Down") << "PreambleText" << QString() << "KP_Next"
+                                          << "PostambleCheck";
+        QTest::newRow("Ctrl+Page Down stays") << "PreambleText"
+                                              << "Control_L"
+                                              << "Next"
+                                              << "PreambleText";
+    }
+
+    void pageKeysLeaveAKeyBox() {
+        QFETCH(QString, box);
+        QFETCH(QString, modifier);
+        QFETCH(QString, key);
+        QFETCH(QString, focus);
+        XWindow w;
+        QVERIFY(w.ready());
+        image::ConfigImage& settings = w.setup.image();
+        settings[image::SequenceBase(image::Sequence::kPreamble)] = 0x1C;
+        settings[image::SequenceBase(image::Sequence::kPostamble)] = 0x1C;
+        settings[image::kOutKey.byte] = 0x1C;
+        w.setup.ShowConfigImage();
+        w.showPage(1);
+        w.click(qPrintable(box));
+        const QByteArray preamble = w.sequence(image::Sequence::kPreamble);
+        const QByteArray postamble = w.sequence(image::Sequence::kPostamble);
+        if (!modifier.isEmpty()) {
+            w.hands.press(modifier.toStdString());
+        }
+        w.tap(qPrintable(key));
+        if (!modifier.isEmpty()) {
+            w.hands.release(modifier.toStdString());
+        }
+        QTest::qWait(kSettleMs);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        if (modifier.isEmpty()) {
+            QCOMPARE(w.find<QLineEdit>(qPrintable(box)).text(), QStringLiteral("A"));
+            QCOMPARE(w.sequence(image::Sequence::kPreamble), preamble);
+            QCOMPARE(w.sequence(image::Sequence::kPostamble), postamble);
+            QCOMPARE(int(w.setup.image()[image::kOutKey.byte]), 0x1C);
+        }
+    }
+
+    // Tab is a character in Manual Setting's text; Ctrl+Tab leaves it forward and Ctrl+Shift+Tab
+    // back, as in the multi-line boxes of the desktops.
+    void ctrlTabLeavesManualSettingsText() {
+        XWindow w;
+        QVERIFY(w.ready());
+        w.showPage(2);
+        w.click("ManualSettingText");
+        w.tap("Tab");
+        QTest::qWait(kSettleMs);
+        QCOMPARE(w.setup.form().ManualSettingText.text(), std::string("\t"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ManualSettingText"));
+        w.hands.press("Control_L");
+        w.tap("Tab");
+        w.hands.release("Control_L");
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ClearCmdBtn"));
+        QCOMPARE(w.find<QTabBar>("qt_tabwidget_tabbar").currentIndex(), 2);
+        w.click("ManualSettingText");
+        w.hands.press("Control_L");
+        w.hands.press("Shift_L");
+        w.tap("Tab");
+        w.hands.release("Shift_L");
+        w.hands.release("Control_L");
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(),
+                     QStringLiteral("qt_tabwidget_tabbar"));
+        QCOMPARE(w.setup.form().ManualSettingText.text(), std::string("\t"));
+    }
+
   private:
     QTemporaryDir folder_;
 };

@@ -117,9 +117,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(h.find<QPushButton>("ReadEEPROMCmdBtn").geometry(), QRect(368, 504, 137, 41));
         QCOMPARE(h.find<QCheckBox>("PrefixCheck(2)").text(), QStringLiteral("TK3 Prefix Enable"));
         QCOMPARE(h.find<QLineEdit>("PrefixText(0)").toolTip(),
-                 QStringLiteral("Double click the text box to clear it."));
+                 QStringLiteral("Double click the text box to clear it. Page Down or Page Up "
+                                "leaves it."));
         QCOMPARE(h.find<QComboBox>("CountryCombo").count(), 10);
-        QCOMPARE(h.find<QComboBox>("CountryCombo").focusPolicy(), Qt::ClickFocus);
     }
 
     // A page is built when first needed: shown before the window was ever painted, it holds every
@@ -415,25 +415,6 @@ class MainWindowTest : public QObject {
         fakes::TypeIntoFileDialog(folder.path(), QStringLiteral("reader1"));
         QTest::mouseClick(&h.find<QPushButton>("SaveFileCmdBtn"), Qt::LeftButton);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"reader1.BIN"});
-    }
-
-    void tabNeverStopsOnAListOrAnOption() {
-        Harness h;
-        auto& tabs = h.find<QTabWidget>("SSTab1");
-        for (int page = 0; page < tabs.count(); ++page) {
-            tabs.setCurrentIndex(page);
-            tabs.tabBar()->setFocus();
-            for (int stroke = 0; stroke < 100; ++stroke) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                const QWidget* focus = QApplication::focusWidget();
-                QVERIFY2(qobject_cast<const QComboBox*>(focus) == nullptr &&
-                             qobject_cast<const QRadioButton*>(focus) == nullptr,
-                         qPrintable(QStringLiteral("page %1, Tab %2: %3")
-                                        .arg(page)
-                                        .arg(stroke)
-                                        .arg(focus->objectName())));
-            }
-        }
     }
 
     void closeSignalClosesLikeTheCloseBox() {

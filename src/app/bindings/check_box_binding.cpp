@@ -6,7 +6,8 @@ namespace talverk::app {
 
 CheckBoxBinding::CheckBoxBinding(form::CheckBox& box, QWidget& parent)
     : KindBinding(box, *new QCheckBox(&parent)) {
-    forwardValue(&QCheckBox::clicked, &form::CheckBox::setChecked);
+    // A toggle, not only a click: assistive technology's Toggle action sets the box without one.
+    forwardValue(&QCheckBox::toggled, &form::CheckBox::setChecked);
 }
 
 void CheckBoxBinding::showValue() {

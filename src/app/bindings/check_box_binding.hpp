@@ -7,7 +7,8 @@
 
 namespace talverk::app {
 
-// A check box; a click sets the model, whose handler has the last word on the check mark.
+// A check box; a click or a toggle sets the model, whose handler has the last word on the check
+// mark.
 class CheckBoxBinding final : public KindBinding<form::CheckBox, QCheckBox> {
   public:
     CheckBoxBinding(form::CheckBox& box, QWidget& parent);

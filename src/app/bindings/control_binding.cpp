@@ -26,6 +26,12 @@ ControlBinding::ControlBinding(const form::Control& control, QWidget& widget)
     if (const std::string name = form::ControlName(row); !name.empty()) {
         widget_.setAccessibleName(FromUtf8(name));
     }
+    // Every control that takes the focus is a tab stop, whatever the model's tab stop says: a
+    // keyboard-only user must reach each of them, and nothing stored depends on it. An option
+    // group makes itself one stop (see OptionRadio).
+    if (form::TakesFocus(row.kind) && row.kind != form::ControlKind::kOption) {
+        widget_.setFocusPolicy(Qt::StrongFocus);
+    }
 }
 
 void ControlBinding::mirror(form::Property property) {
@@ -47,28 +53,18 @@ void ControlBinding::mirror(form::Property property) {
             showCaption();
             return;
         case form::Property::kToolTip:
-            widget_.setToolTip(FromUtf8(control_.toolTip()));
+            widget_.setToolTip(toolTipShown(FromUtf8(control_.toolTip())));
             return;
         case form::Property::kEnabled:
             widget_.setEnabled(control_.enabled());
             return;
         case form::Property::kTabStop:
-            showTabStop();
+            // Not shown: see the constructor.
             return;
         case form::Property::kFocus:
             showFocus();
             return;
     }
-}
-
-void ControlBinding::showTabStop() {
-    if (!form::TakesFocus(control_.row().kind)) {
-        return;
-    }
-    const Qt::FocusPolicy policy = control_.tabStop() ? Qt::StrongFocus : Qt::ClickFocus;
-    widget_.setFocusPolicy(policy);
-    // The tab control's focus sits on its tab bar.
-    focusWidget().setFocusPolicy(policy);
 }
 
 void ControlBinding::showFocus() {

@@ -33,15 +33,15 @@ class ControlBinding {
     ControlBinding(const form::Control& control, QWidget& widget);
 
   private:
-    // The properties only some kinds have; tool tip, enabled state, tab stop and focus every
-    // binding shows alike.
+    // The properties only some kinds have; enabled state and focus every binding shows alike.
     virtual void showValue() {}
     virtual void showText() {}
     virtual void showSelection() {}
     virtual void showItems() {}
     virtual void showCaption() {}
+    // The model's tool tip as the widget shows it.
+    virtual QString toolTipShown(QString toolTip) const { return toolTip; }
 
-    void showTabStop();
     void showFocus();
 
     const form::Control& control_;

@@ -3,8 +3,8 @@
 namespace talverk::app {
 
 DropDownListBinding::DropDownListBinding(form::DropDownList& list, QWidget& parent)
-    : KindBinding(list, *new QComboBox(&parent)) {
-    forwardValue(&QComboBox::activated, &form::DropDownList::setPosition);
+    : KindBinding(list, *new DropDownBox(&parent)) {
+    forwardValue(&DropDownBox::activated, &form::DropDownList::setPosition);
 }
 
 void DropDownListBinding::showValue() {

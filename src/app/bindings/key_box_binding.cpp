@@ -11,4 +11,11 @@ void KeyBoxBinding::showText() {
     ShowLineText(view(), model());
 }
 
+QString KeyBoxBinding::toolTipShown(QString toolTip) const {
+    if (toolTip.isEmpty()) {
+        return toolTip;
+    }
+    return toolTip + QLatin1Char(' ') + QLatin1String(KeyBoxEdit::kWayOut);
+}
+
 }  // namespace talverk::app

@@ -7,7 +7,8 @@
 
 namespace talverk::app {
 
-// A key box; the edit hands every key, double-click and focus event to the model itself.
+// A key box; the edit hands every key but its way out, every double-click and focus event to the
+// model itself. Its tool tip tells the way out.
 class KeyBoxBinding final : public KindBinding<form::KeyBox, KeyBoxEdit> {
   public:
     // `pump` must outlive the widget.
@@ -15,6 +16,7 @@ class KeyBoxBinding final : public KindBinding<form::KeyBox, KeyBoxEdit> {
 
   private:
     void showText() override;
+    QString toolTipShown(QString toolTip) const override;
 };
 
 }  // namespace talverk::app

@@ -26,6 +26,10 @@ bool KeyBoxEdit::event(QEvent* event) {
             event->accept();
             return true;
         case QEvent::KeyPress:
+            if (leave(static_cast<const QKeyEvent&>(*event))) {
+                return true;
+            }
+            [[fallthrough]];
         case QEvent::KeyRelease:
             key(static_cast<const QKeyEvent&>(*event));
             event->accept();
@@ -45,6 +49,15 @@ bool KeyBoxEdit::event(QEvent* event) {
             break;
     }
     return QLineEdit::event(event);
+}
+
+bool KeyBoxEdit::leave(const QKeyEvent& key) {
+    const bool alone = (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!alone || (key.key() != Qt::Key_PageDown && key.key() != Qt::Key_PageUp)) {
+        return false;
+    }
+    focusNextPrevChild(key.key() == Qt::Key_PageDown);
+    return true;
 }
 
 void KeyBoxEdit::key(const QKeyEvent& key) {

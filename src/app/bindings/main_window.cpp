@@ -8,8 +8,10 @@
 #include <QTimer>
 #include <vector>
 
+#include "app/bindings/accessible_faces.hpp"
 #include "app/bindings/button_binding.hpp"
 #include "app/bindings/check_box_binding.hpp"
+#include "app/bindings/drop_down_box.hpp"
 #include "app/bindings/drop_down_list_binding.hpp"
 #include "app/bindings/frame_binding.hpp"
 #include "app/bindings/key_box_binding.hpp"
@@ -38,6 +40,21 @@ class BusyCursor {
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
+// The rows of `page` inside `frame` that take the focus, in the catalogue's order, those of a frame
+// at the frame's place; the tab control's aside.
+void AddFocusRows(int page, std::string_view frame, std::vector<const form::ControlRow*>& rows) {
+    for (const form::ControlRow& row : form::kControlCatalogue) {
+        if (row.page != page || row.frame != frame || row.kind == ControlKind::kTabControl) {
+            continue;
+        }
+        if (row.kind == ControlKind::kFrame) {
+            AddFocusRows(page, row.name, rows);
+        } else if (form::TakesFocus(row.kind)) {
+            rows.push_back(&row);
+        }
+    }
+}
+
 }  // namespace
 
 MainWindow::MainWindow(editor::SetupWindow& setup, QString captionSuffix)
@@ -46,6 +63,7 @@ MainWindow::MainWindow(editor::SetupWindow& setup, QString captionSuffix)
       setup_(setup),
       form_(setup.form()),
       captionSuffix_(std::move(captionSuffix)) {
+    InstallAccessibleFaces();
     const form::Place& size = form::Row("MainForm").place;
     setFixedSize(size.width, size.height);
     setFont(ArialFont(form::kWindowFontPoints));
@@ -88,6 +106,9 @@ void MainWindow::bindPage(int page) {
         }
     }
     pairLabels();
+    if (tabs_ != nullptr) {
+        chainTabs();
+    }
     for (const form::Control* control : bound) {
         mirrorAll(*control);
         if (const auto found = bindings_.find(control); found != bindings_.end()) {
@@ -121,8 +142,36 @@ void MainWindow::pairLabels() {
         widgets.emplace(&control->row(), &binding->widget());
     }
     for (const auto& [control, binding] : bindings_) {
-        if (const form::ControlRow* label = form::NamingLabel(control->row())) {
-            static_cast<QLabel*>(widgets.at(label))->setBuddy(&binding->focusWidget());
+        const form::ControlRow* namer = form::Namer(control->row());
+        const auto found = widgets.find(namer);
+        if (found == widgets.end()) {
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(found->second)) {
+            label->setBuddy(&binding->focusWidget());
+        } else if (auto* list = dynamic_cast<DropDownBox*>(&binding->widget())) {
+            list->setNamer(found->second);
+        }
+    }
+}
+
+void MainWindow::chainTabs() {
+    std::unordered_map<const form::ControlRow*, QWidget*> focusWidgets;
+    for (const auto& [control, binding] : bindings_) {
+        focusWidgets.emplace(&control->row(), &binding->focusWidget());
+    }
+    std::vector<const form::ControlRow*> rows;
+    for (const int page : boundPages_) {
+        if (page != form::kWindowLevel) {
+            AddFocusRows(page, {}, rows);
+        }
+    }
+    AddFocusRows(form::kWindowLevel, {}, rows);
+    QWidget* previous = &tabs_->focusWidget();
+    for (const form::ControlRow* row : rows) {
+        if (const auto found = focusWidgets.find(row); found != focusWidgets.end()) {
+            QWidget::setTabOrder(previous, found->second);
+            previous = found->second;
         }
     }
 }

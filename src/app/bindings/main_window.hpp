@@ -42,8 +42,12 @@ class MainWindow final : public QWidget, private form::FormObserver {
     // Binds the controls of a tab page (or of the window itself, kWindowLevel), once.
     void bindPage(int page);
     void bindEveryPage();
-    // Each label is the buddy of the control it names.
+    // Each label is the buddy of the control it names; a drop-down list named by a check box or
+    // frame knows it.
     void pairLabels();
+    // Tab goes from the tab bar through the controls of the page shown, in the catalogue's order,
+    // to the command buttons.
+    void chainTabs();
     // nullptr for the window itself, which shows its caption as its title.
     std::unique_ptr<ControlBinding> bind(form::Control& control);
     QWidget& containerOf(const form::ControlRow& row);

@@ -8,7 +8,7 @@ OptionBinding::OptionBinding(form::OptionButton& option, QWidget& parent)
     : KindBinding(option, *new OptionRadio(option, &parent)) {}
 
 void OptionBinding::showValue() {
-    view().setChecked(model().selected());
+    view().show(model().selected());
 }
 
 void OptionBinding::showCaption() {

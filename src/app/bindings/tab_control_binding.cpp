@@ -41,6 +41,7 @@ TabControlBinding::TabControlBinding(form::TabStrip& strip, QWidget& parent)
         pages_.push_back(page);
     }
     forwardValue(&QTabWidget::currentChanged, &form::TabStrip::setCurrentTab);
+    tabs.tabBar()->setFocusPolicy(Qt::StrongFocus);
     new ReleaseWatch(strip, *tabs.tabBar());
 }
 

@@ -1,5 +1,6 @@
 #include "app/bindings/text_box_binding.hpp"
 
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -7,6 +8,28 @@
 #include "app/bindings/widget_look.hpp"
 
 namespace talverk::app {
+namespace {
+
+// A text box of several lines that can be typed in takes Tab as a character; Ctrl+Tab and
+// Ctrl+Shift+Tab leave it, as in the multi-line boxes of the desktops.
+class MultiLineEdit final : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+        if (tab && event->modifiers().testFlag(Qt::ControlModifier) && !isReadOnly()) {
+            const bool back =
+                event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!back);
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 TextBoxBinding::TextBoxBinding(form::TextBox& box, QWidget& parent)
     : KindBinding(box, *new QLineEdit(&parent)) {
@@ -31,7 +54,7 @@ void TextBoxBinding::showSelection() {
 }
 
 MultiLineTextBinding::MultiLineTextBinding(form::TextBox& box, QWidget& parent)
-    : KindBinding(box, *new QPlainTextEdit(&parent)) {
+    : KindBinding(box, *new MultiLineEdit(&parent)) {
     const form::Look& look = box.row().look;
     QPlainTextEdit& edit = view();
     edit.setReadOnly(look.readOnly);

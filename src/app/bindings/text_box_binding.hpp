@@ -18,7 +18,8 @@ class TextBoxBinding final : public KindBinding<form::TextBox, QLineEdit> {
     void showSelection() override;
 };
 
-// A text box of several lines, read-only and grey or editable as its look says.
+// A text box of several lines, read-only and grey or editable as its look says; Ctrl+Tab leaves an
+// editable one, where Tab is a character.
 class MultiLineTextBinding final : public KindBinding<form::TextBox, QPlainTextEdit> {
   public:
     MultiLineTextBinding(form::TextBox& box, QWidget& parent);

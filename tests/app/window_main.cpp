@@ -1,5 +1,6 @@
-// talverk-setup-sim under a lock in the folder given as its only argument, closing itself by
-// SIGTERM as soon as its event loop runs: the whole window program, for tests that start it.
+// talverk-setup-sim under a lock in the folder given as its only argument, for tests that start the
+// whole window program. Built with TALVERK_CLOSE_ONCE_RUNNING it closes itself by SIGTERM as soon
+// as its event loop runs.
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include "app/simulated_setup_program.hpp"
 
+#ifdef TALVERK_CLOSE_ONCE_RUNNING
 namespace {
 
 void CloseOnceRunning() {
@@ -17,6 +19,7 @@ void CloseOnceRunning() {
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(CloseOnceRunning)
+#endif
 
 int main(int argc, char** argv) {
     if (argc != 2) {
