@@ -2,8 +2,9 @@
 # Builds everything but the benchmarks with AddressSanitizer, UndefinedBehaviorSanitizer and the
 # standard library's bounds checks, and runs every test; then holds the Ansible collection against
 # ansible-test and ansible-lint; builds the Release tree, the Debian package from it and checks it;
-# last cross-builds the core, talverk-cli and their tests for Windows and runs those tests under
-# wine. Ends with the time each stage took.
+# builds, once per machine, the QEMU whose keyboard is the reader, and boots Linux under QEMU to run
+# the transfers against its own drivers; last cross-builds the core, talverk-cli and their tests for
+# Windows and runs those tests under wine. Ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/build-steps.bash
