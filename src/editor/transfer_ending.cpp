@@ -4,7 +4,8 @@ namespace talverk::editor {
 namespace {
 
 // A read changes nothing in the reader; a write whose frame went out unconfirmed leaves it
-// unknown, as the reader may have taken the frame before its helper ended.
+// unknown, as the reader may have taken the frame before its helper ended; one it refused, as it
+// was.
 std::string ReaderAfter(TransferKind kind, const reader::TransferOutcome& outcome) {
     if (kind == TransferKind::kRead) {
         return outcome.reply.whole && outcome.checksumHolds
@@ -14,6 +15,8 @@ std::string ReaderAfter(TransferKind kind, const reader::TransferOutcome& outcom
     switch (outcome.written) {
         case reader::ReaderWrite::kAcknowledged:
             return "The reader confirmed the settings: it holds them now.";
+        case reader::ReaderWrite::kRefused:
+            return "The reader refused the settings and kept those it held.";
         case reader::ReaderWrite::kUnconfirmed:
             return "The settings were sent but the reader did not confirm them, so what it holds "
                    "now is unknown.";
