@@ -112,6 +112,7 @@ apply_from_stick() {
         return 0
     fi
     _why=$(tail -n 1 /tmp/apply.err)
+    [ -n "$_status" ] && [ "$_why" = "${_why#*"$_status"}" ] && _why="$_status: $_why"
     log_row "$_time" "$_pc" "$_file" "$_sha" "$_backup" failed "$_why"
     fail_and_wait "$_why"
     return 1
