@@ -31,4 +31,6 @@ stage "sanitizer build" BuildSanitized
 stage "sanitizer tests" ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/check-package
 stage "VM scenarios" scripts/vm-test build-release
+stage "stick image" scripts/build-stick build-release
+stage "stick scenarios" scripts/stick-test build-release
 scripts/windows-build
