@@ -3,8 +3,9 @@
 # standard library's bounds checks, and runs every test; then holds the Ansible collection against
 # ansible-test and ansible-lint; builds the Release tree, the Debian package from it and checks it;
 # builds, once per machine, the QEMU whose keyboard is the reader, and boots Linux under QEMU to run
-# the transfers against its own drivers; last cross-builds the core, talverk-cli and their tests for
-# Windows and runs those tests under wine. Ends with the time each stage took.
+# the transfers against its own drivers; makes the boot stick's image and boots it under QEMU; last
+# cross-builds the core, talverk-cli and their tests for Windows and runs those tests under wine.
+# Ends with the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/build-steps.bash
@@ -35,4 +36,6 @@ stage "collection check" scripts/check-collection
 scripts/check-package
 stage "reader QEMU" tests/vm/reader-qemu/build-qemu
 stage "VM scenarios" scripts/vm-test build-release
+stage "stick image" scripts/build-stick build-release
+stage "stick scenarios" scripts/stick-test build-release
 scripts/windows-build
