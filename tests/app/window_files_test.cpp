@@ -1,6 +1,3 @@
-#include <sys/fsuid.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +19,7 @@
 #include "editor/setup_window.hpp"
 #include "image/checksum.hpp"
 #include "image/default_image.hpp"
+#include "support/files_as_nobody.hpp"
 #include "window_harness.hpp"
 
 namespace talverk::app {
@@ -69,28 +67,7 @@ void Click(Harness& h, const char* button, const QString& answer) {
 
 // Files are opened as a user other than root would open them: root reads and writes past every
 // permission otherwise.
-class AsOrdinaryUser {
-  public:
-    AsOrdinaryUser() : root_(::geteuid() == 0) {
-        if (root_) {
-            ::setfsgid(kNobody);
-            ::setfsuid(kNobody);
-        }
-    }
-    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
-    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
-    ~AsOrdinaryUser() {
-        if (root_) {
-            ::setfsuid(0);
-            ::setfsgid(0);
-        }
-    }
-
-  private:
-    // The user and group nobody.
-    static constexpr uid_t kNobody = 65534;
-    bool root_;
-};
+using AsOrdinaryUser = testing_support::FilesAsNobody;
 
 }  // namespace
 
