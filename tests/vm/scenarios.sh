@@ -51,6 +51,14 @@ helper_killed() {
     run "Status: Downloading" "kill -KILL \$(pidof talverk-portd)" write_in
     expect_rc 1
     expect_files
+    fresh_helper_told_first
+}
+# The note of the fresh helper that handed the keyboard back comes before the last line, which
+# says what became of the reader.
+fresh_helper_told_first() {
+    grep -q "a fresh one handed the keyboard and mouse back" "$work/err" ||
+        problem "no word of the fresh helper"
+    expect_last "the write did not complete"
 }
 
 # SIGTERM to the client's whole process group: the helper, in a session of its own, must not get it.
@@ -390,6 +398,7 @@ reader_helper_killed() {
     run "Status: Downloading" "kill -KILL \$(pidof talverk-portd)" write_in
     expect_rc 1
     expect_files
+    fresh_helper_told_first
     expect_holds_one_of "$first" "$settings"
     expect_logged 1 "reset"
 }
